@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "app/prompter.h"
+#include "quitafterfirstpaint.h"
 #include "tformmain.h"
 
 #include "app/session.h"
@@ -66,6 +67,9 @@ int runProgram(const QString &root, Prompter &prompter, bool runLoop)
         return 1;
     }
     formMain->attach(session->dm(), session->context(), workspace, *aboutBox);
+    // A hook for the start-up benchmark: the program ends once its main window is painted.
+    if (qEnvironmentVariableIntValue("VINTREL_QUIT_AFTER_FIRST_PAINT") == 1)
+        new QuitAfterFirstPaint(formMain.get());
     formMain->show();
     int status = runLoop ? QApplication::exec() : 0;
     try {

@@ -3,11 +3,13 @@
 
 #include "app/ui/program.h"
 #include "data/store.h"
+#include "tools/workspacelock.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,26 @@ TEST(Startup, GoodWorkspaceOpensTheMainWindow)
     test::RecordingPrompter prompter;
     EXPECT_EQ(start(ws.root(), prompter), 0);
     EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+// The start-up benchmark's mode: the message loop runs, the main window is painted, and the
+// program then ends as when the operator closes it: status 0, the workspace free again.
+TEST(Startup, QuitAfterFirstPaintEndsTheProgramNormally)
+{
+    test::TempWorkspace ws(/*demo=*/true);
+    qputenv("VINTREL_QUIT_AFTER_FIRST_PAINT", "1");
+    // Should the window never be painted or never close, the loop ends with a refused status.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(99); });
+    guard.start(60000);
+    test::RecordingPrompter prompter;
+    const int status = runProgram(ws.root(), prompter);
+    qunsetenv("VINTREL_QUIT_AFTER_FIRST_PAINT");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    WorkspaceLock lock(ws.workspace());
+    EXPECT_TRUE(lock.tryLock());
 }
 
 int main(int argc, char **argv)
