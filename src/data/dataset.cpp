@@ -31,6 +31,7 @@ void DataSet::setFields(const QStringList &names, const QStringList &titles)
 
 void DataSet::setRows(std::vector<Row> rows, int current)
 {
+    m_deferred = false;
     m_rows = std::move(rows);
     m_current = m_rows.empty() ? -1 : std::clamp(current, 0, int(m_rows.size()) - 1);
     m_eof = m_bof = m_rows.empty();
@@ -46,6 +47,7 @@ void DataSet::moveCursor(int row)
 
 void DataSet::first()
 {
+    readIfDeferred();
     checkBrowseMode();
     m_bof = true;
     m_eof = m_rows.empty();
@@ -54,6 +56,7 @@ void DataSet::first()
 
 void DataSet::next()
 {
+    readIfDeferred();
     checkBrowseMode();
     m_bof = false;
     if (m_current + 1 >= int(m_rows.size())) {
@@ -66,6 +69,7 @@ void DataSet::next()
 
 void DataSet::prior()
 {
+    readIfDeferred();
     checkBrowseMode();
     m_eof = false;
     if (m_current <= 0) {
@@ -78,6 +82,7 @@ void DataSet::prior()
 
 void DataSet::last()
 {
+    readIfDeferred();
     checkBrowseMode();
     m_eof = true;
     m_bof = m_rows.empty();
@@ -91,6 +96,7 @@ void DataSet::setRecNo(int recNo)
 
 bool DataSet::moveTo(int row)
 {
+    readIfDeferred();
     checkBrowseMode();
     if (row < 0 || row >= int(m_rows.size())) return false;
     m_eof = m_bof = false;
@@ -100,11 +106,13 @@ bool DataSet::moveTo(int row)
 
 Bookmark DataSet::bookmark() const
 {
+    readIfDeferred();
     return m_current < 0 ? 0 : m_rows[size_t(m_current)].rowid;
 }
 
 bool DataSet::gotoBookmark(Bookmark bookmark)
 {
+    readIfDeferred();
     checkBrowseMode();
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (m_rows[i].rowid == bookmark) return moveTo(int(i));
@@ -116,6 +124,7 @@ bool DataSet::locate(const QString &fields, const QVariantList &values)
     const QStringList names = fields.split(u';', Qt::SkipEmptyParts);
     if (names.size() != values.size())
         throw StoreError(u"Число полей поиска не совпадает с числом значений."_s);
+    readIfDeferred();
     checkBrowseMode();
     std::vector<int> columns;
     for (const QString &name : names)
@@ -136,6 +145,7 @@ QVariant DataSet::value(const QString &field) const
 
 QVariant DataSet::value(int field) const
 {
+    readIfDeferred();
     if (m_current < 0 || field < 0 || field >= fieldCount()) return {};
     return currentValue(field);
 }
@@ -147,6 +157,7 @@ QVariant DataSet::currentValue(int field) const
 
 QVariant DataSet::cell(int row, int field) const
 {
+    readIfDeferred();
     if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= fieldCount()) return {};
     if (row == m_current) return currentValue(field);
     return m_rows[size_t(row)].values[field];

@@ -18,7 +18,8 @@ struct Row {
 using Bookmark = qint64;
 
 // Rows walked with a cursor: what tables and queries share. The visible rows are held in
-// memory in their order; the current row is an index into them.
+// memory in their order; the current row is an index into them. A data set may put off reading
+// its rows until something first looks at them (see Table::open).
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -30,17 +31,37 @@ public:
     QStringList fieldNames() const { return m_names; }
     int fieldIndex(const QString &name) const; // -1 when absent, case-insensitive
 
-    int recordCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
-    int currentRow() const { return m_current; } // -1 when there is no row
+    int recordCount() const
+    {
+        readIfDeferred();
+        return int(m_rows.size());
+    }
+    bool isEmpty() const
+    {
+        readIfDeferred();
+        return m_rows.empty();
+    }
+    int currentRow() const // -1 when there is no row
+    {
+        readIfDeferred();
+        return m_current;
+    }
 
     void first();
     void next();
     void prior();
     void last();
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
-    int recNo() const { return m_current + 1; } // 1-based, 0 when empty
+    bool eof() const
+    {
+        readIfDeferred();
+        return m_eof;
+    }
+    bool bof() const
+    {
+        readIfDeferred();
+        return m_bof;
+    }
+    int recNo() const { return currentRow() + 1; } // 1-based, 0 when empty
     void setRecNo(int recNo);
     bool moveTo(int row);
 
@@ -81,6 +102,17 @@ protected:
     virtual void checkBrowseMode() {}
     void moveCursor(int row); // sets the current row and tells the watchers
 
+    // Rows put off are read, quietly, before anything looks at them: to their watchers they
+    // were there all along.
+    void readIfDeferred() const
+    {
+        if (m_deferred) const_cast<DataSet *>(this)->readDeferredRows();
+    }
+    // Reads the rows put off and clears m_deferred; throws StoreError, still deferred, when
+    // they cannot be read.
+    virtual void readDeferredRows() {}
+
+    bool m_deferred = false;
     std::vector<Row> m_rows;
     int m_current = -1;
     bool m_eof = true;

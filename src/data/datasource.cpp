@@ -4,6 +4,7 @@
 #include "table.h"
 
 #include <QDate>
+#include <QMetaMethod>
 
 namespace vintrel {
 
@@ -12,17 +13,16 @@ using namespace Qt::StringLiterals;
 DataSource::DataSource(DataSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent), m_set(dataSet)
 {
-    m_rowCount = m_set->recordCount();
     m_columnCount = m_set->fieldCount();
     connect(m_set, &DataSet::rowsReset, this, [this] {
         if (m_enabled) reset();
     });
     connect(m_set, &DataSet::rowChanged, this, [this](int row) {
-        if (m_enabled && row >= 0 && row < m_rowCount)
+        if (m_enabled && m_rowsCounted && row >= 0 && row < m_rowCount)
             emit dataChanged(index(row, 0), index(row, m_columnCount - 1));
     });
     connect(m_set, &DataSet::afterScroll, this, [this] {
-        if (m_enabled) emit currentRowChanged(m_set->currentRow());
+        if (m_enabled) announceCurrentRow();
     });
 }
 
@@ -34,9 +34,16 @@ Table *DataSource::table() const
 void DataSource::reset()
 {
     beginResetModel();
-    m_rowCount = m_set ? m_set->recordCount() : 0;
+    m_rowsCounted = false;
     m_columnCount = m_set ? m_set->fieldCount() : 0;
     endResetModel();
+}
+
+void DataSource::announceCurrentRow()
+{
+    // Only a listener needs the current row: asking for it would read rows put off.
+    if (isSignalConnected(QMetaMethod::fromSignal(&DataSource::currentRowChanged)))
+        emit currentRowChanged(m_set->currentRow());
 }
 
 void DataSource::setEnabled(bool on)
@@ -45,7 +52,7 @@ void DataSource::setEnabled(bool on)
     m_enabled = on;
     if (on) {
         reset();
-        emit currentRowChanged(m_set->currentRow());
+        announceCurrentRow();
     }
 }
 
@@ -56,7 +63,13 @@ int DataSource::fieldColumn(const QString &field) const
 
 int DataSource::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rowCount;
+    if (parent.isValid()) return 0;
+    // Counted when first asked: a source that nothing shows never has its table read its rows.
+    if (!m_rowsCounted) {
+        m_rowCount = m_set ? m_set->recordCount() : 0;
+        m_rowsCounted = true;
+    }
+    return m_rowCount;
 }
 
 int DataSource::columnCount(const QModelIndex &parent) const

@@ -51,12 +51,14 @@ signals:
 
 private:
     void reset();
+    void announceCurrentRow();
 
     QPointer<DataSet> m_set;
     bool m_enabled = true;
     bool m_readOnly = false;
     bool m_postEachCell = true;
-    int m_rowCount = 0;
+    mutable int m_rowCount = 0; // the rows the views were told of
+    mutable bool m_rowsCounted = false;
     int m_columnCount = 0;
 };
 

@@ -5,8 +5,11 @@
 #include "storeerror.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -31,6 +34,36 @@ QSqlDatabase openConnection(const QString &connection, const QString &filePath)
     return db;
 }
 
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+void bindValue(sqlite3_stmt *statement, int index, const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(statement, index, v.toLongLong());
+        return;
+    case QMetaType::Double:
+        sqlite3_bind_double(statement, index, v.toDouble());
+        return;
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
 void runPragmas(Store &store)
 {
     store.exec(u"PRAGMA journal_mode=DELETE"_s);
@@ -44,7 +77,8 @@ Store::Store(const QString &filePath) : m_filePath(filePath), m_connection(newCo
     const QFileInfo info(filePath);
     if (!info.isFile()) throw StoreError(u"Файл базы данных не найден: %1"_s.arg(filePath));
     try {
-        openConnection(m_connection, filePath);
+        m_handle = sqliteHandle(openConnection(m_connection, filePath));
+        if (!m_handle) throw StoreError(u"Нет соединения SQLite с «%1»."_s.arg(filePath));
         runPragmas(*this);
         verifySchema();
     } catch (...) {
@@ -137,6 +171,29 @@ void Store::execPrepared(const QString &sql, const QVariantList &values,
         q->bindValue(i, values[i]);
     if (!q->exec()) throw StoreError(u"Ошибка SQL: %1"_s.arg(q->lastError().databaseText()));
     if (use) use(*q);
+}
+
+void Store::readEach(const QString &sql, const QVariantList &values,
+                     const std::function<void(sqlite3_stmt *)> &row)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &raw, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(raw);
+        throw StoreError(u"Ошибка SQL: %1"_s.arg(QString::fromUtf8(sqlite3_errmsg(m_handle))));
+    }
+    // Finished however the reading ends, so it never holds the database busy.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(raw, i + 1, values[i]);
+    for (;;) {
+        const int step = sqlite3_step(raw);
+        if (step == SQLITE_DONE) return;
+        if (step != SQLITE_ROW)
+            throw StoreError(u"Ошибка SQL: %1"_s.arg(QString::fromUtf8(sqlite3_errmsg(m_handle))));
+        row(raw);
+    }
 }
 
 void Store::verifySchema()

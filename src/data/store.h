@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace vintrel {
 
 class DataSet;
@@ -41,6 +44,12 @@ public:
     void execPrepared(const QString &sql, const QVariantList &values,
                       const std::function<void(QSqlQuery &)> &use = {});
 
+    // Runs a query straight on the SQLite connection and hands `row` each result row in turn:
+    // how tables read thousands of rows without a general value made for every column first.
+    // Values are bound as execPrepared binds them.
+    void readEach(const QString &sql, const QVariantList &values,
+                  const std::function<void(sqlite3_stmt *)> &row);
+
     void registerDataSet(DataSet *set);
     void unregisterDataSet(DataSet *set);
     void refreshAll();
@@ -58,6 +67,7 @@ private:
 
     QString m_filePath;
     QString m_connection;
+    sqlite3 *m_handle = nullptr; // the connection's own, for readEach
     QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
     QSet<QString> m_preparedInUse;
     int m_depth = 0;

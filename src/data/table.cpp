@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -35,6 +37,61 @@ QVariant fromSql(FieldType type, const QVariant &v)
         return v.toString();
     }
     return v;
+}
+
+// "YYYY-MM-DD" at the start of a stored text, the way dates are written; anything else is
+// left to QDate's reading of the text.
+std::optional<QVariant> isoDate(const char *text, int size)
+{
+    if (size < 10) return std::nullopt;
+    const auto digits = [text](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    if (year < 0 || month < 0 || day < 0 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const QDate d(year, month, day);
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+// One result column as its field holds it: the same value fromSql makes of what the Qt driver
+// reads, with the usual storage of each type taken straight.
+QVariant columnValue(sqlite3_stmt *statement, int column, FieldType type)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const qint64 n = sqlite3_column_int64(statement, column);
+        switch (type) {
+        case FieldType::AutoInc:
+        case FieldType::Integer:
+        case FieldType::SmallInt:
+            return int(n);
+        case FieldType::Boolean:
+            return n != 0;
+        default:
+            return fromSql(type, QVariant(qlonglong(n)));
+        }
+    }
+    case SQLITE_FLOAT:
+        return fromSql(type, QVariant(sqlite3_column_double(statement, column)));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        if (type == FieldType::Date)
+            if (std::optional<QVariant> date = isoDate(text, size)) return *date;
+        return fromSql(type, QVariant(QString::fromUtf8(text, size)));
+    }
+    default:
+        return fromSql(type, QVariant(QByteArray(
+                                 static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                 sqlite3_column_bytes(statement, column))));
+    }
 }
 
 QVariant toSql(FieldType type, const QVariant &v)
@@ -108,12 +165,10 @@ void Table::open()
 {
     if (isOpen()) return;
     m_state = State::Browse;
-    try {
-        reload(0);
-    } catch (...) {
-        m_state = State::Inactive;
-        throw;
-    }
+    // The rows are read when something first looks at them: a register of thousands of rows
+    // that nothing shows or searches costs nothing to open.
+    m_deferred = true;
+    reload(0);
 }
 
 void Table::close()
@@ -143,7 +198,7 @@ void Table::setFilterText(const QString &text)
     if (m_filtered && isOpen()) checkBrowseMode();
     m_filter = std::move(parsed);
     m_filterText = text;
-    if (m_filtered && isOpen()) reload(bookmark());
+    if (m_filtered && isOpen()) reload(keptBookmark());
 }
 
 void Table::setFiltered(bool on)
@@ -151,7 +206,7 @@ void Table::setFiltered(bool on)
     if (on == m_filtered) return;
     if (isOpen()) checkBrowseMode();
     m_filtered = on;
-    if (isOpen()) reload(bookmark());
+    if (isOpen()) reload(keptBookmark());
 }
 
 void Table::applyFilter(const QString &text)
@@ -169,6 +224,7 @@ void Table::setIndexName(const QString &name)
 {
     if (!name.isEmpty() && !m_def.index(name))
         throw StoreError(u"В таблице %1 нет индекса %2."_s.arg(m_def.name, name));
+    readIfDeferred(); // in the old order, so that the current row stays the current one
     if (isOpen()) checkBrowseMode();
     m_indexName = name;
     m_order = orderFields();
@@ -207,27 +263,25 @@ void Table::sortRows(std::vector<Row> &rows) const
               [this](const Row &a, const Row &b) { return rowLess(a, b); });
 }
 
-Row Table::convertRow(const QSqlQuery &q) const
+Row Table::convertRow(sqlite3_stmt *statement) const
 {
     Row row;
-    row.rowid = q.value(0).toLongLong();
+    row.rowid = sqlite3_column_int64(statement, 0);
     row.values.reserve(int(m_def.fields.size()));
     for (size_t i = 0; i < m_def.fields.size(); ++i)
-        row.values << fromSql(m_def.fields[i].type, q.value(int(i) + 1));
+        row.values << columnValue(statement, int(i) + 1, m_def.fields[i].type);
     return row;
 }
 
 std::vector<Row> Table::readRows(const QString &where, const QVariantList &values) const
 {
-    QSqlQuery q =
-        m_store.exec(where.isEmpty() ? m_selectSql : m_selectSql + u" WHERE "_s + where, values);
     std::vector<Row> rows;
-    while (q.next())
-        rows.push_back(convertRow(q));
+    m_store.readEach(where.isEmpty() ? m_selectSql : m_selectSql + u" WHERE "_s + where, values,
+                     [&](sqlite3_stmt *statement) { rows.push_back(convertRow(statement)); });
     return rows;
 }
 
-void Table::reload(qint64 keepRowid)
+std::vector<Row> Table::readVisibleRows() const
 {
     QStringList conditions;
     QVariantList values;
@@ -239,11 +293,38 @@ void Table::reload(qint64 keepRowid)
     }
     std::vector<Row> rows = readRows(conditions.join(u" AND "_s), values);
     sortRows(rows);
+    return rows;
+}
+
+void Table::reload(qint64 keepRowid)
+{
+    m_insertIndex = -1;
+    if (m_deferred) {
+        // Nothing has looked at the rows since the table was opened: they are read when
+        // something does, under the filter and order then in force. The watchers hear now.
+        emit rowsReset();
+        emit afterScroll();
+        return;
+    }
+    std::vector<Row> rows = readVisibleRows();
     int current = 0;
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].rowid == keepRowid) current = int(i);
-    m_insertIndex = -1;
     setRows(std::move(rows), current);
+}
+
+void Table::readDeferredRows()
+{
+    std::vector<Row> rows = readVisibleRows(); // a refusal leaves them still to be read
+    m_rows = std::move(rows);
+    m_current = m_rows.empty() ? -1 : 0;
+    m_eof = m_bof = m_rows.empty();
+    m_deferred = false;
+}
+
+Bookmark Table::keptBookmark() const
+{
+    return m_deferred ? 0 : bookmark();
 }
 
 bool Table::rowMatchesFilter(const Row &row) const
@@ -259,7 +340,7 @@ void Table::refresh()
 {
     if (!isOpen()) return;
     checkBrowseMode(); // a pending edit is stored, never thrown away
-    reload(bookmark());
+    reload(keptBookmark());
 }
 
 void Table::reloadAfterRollback()
@@ -268,7 +349,7 @@ void Table::reloadAfterRollback()
     // A pending edit survives the undo of the command around it: the operator's typing is kept.
     const State state = m_state;
     const QVariantList buffer = m_buffer;
-    const Bookmark keep = m_insertIndex >= 0 ? 0 : bookmark();
+    const Bookmark keep = m_insertIndex >= 0 ? 0 : keptBookmark();
     m_state = State::Browse;
     reload(keep);
     if (state == State::Edit && gotoBookmark(keep)) {
@@ -305,6 +386,7 @@ void Table::setState(State state)
 void Table::append()
 {
     if (!isOpen()) throw StoreError(u"Таблица %1 не открыта."_s.arg(m_def.name));
+    readIfDeferred(); // the new row goes after the rows there are
     if (isEditing()) post();
     m_buffer = QVariantList();
     for (size_t i = 0; i < m_def.fields.size(); ++i)
@@ -324,6 +406,7 @@ void Table::edit()
 {
     if (isEditing()) return;
     if (!isOpen()) throw StoreError(u"Таблица %1 не открыта."_s.arg(m_def.name));
+    readIfDeferred();
     if (m_current < 0)
         throw StoreError(u"В таблице %1 нет записи для изменения."_s.arg(m_def.name));
     m_buffer = m_rows[size_t(m_current)].values;
@@ -440,9 +523,8 @@ void Table::writeBuffer()
             u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(m_def.name, sets.join(u", "_s)), values);
     }
     std::optional<Row> fresh;
-    m_store.execPrepared(m_selectSql + u" WHERE t.rowid = ?"_s, {rowid}, [&](QSqlQuery &q) {
-        if (q.next()) fresh = convertRow(q);
-    });
+    m_store.readEach(m_selectSql + u" WHERE t.rowid = ?"_s, {rowid},
+                     [&](sqlite3_stmt *statement) { fresh = convertRow(statement); });
     if (!fresh) throw StoreError(u"Запись таблицы %1 не найдена после записи."_s.arg(m_def.name));
     m_lastPosted = *fresh;
     const int old = m_current;
@@ -543,6 +625,7 @@ void Table::remove()
         cancel();
         return;
     }
+    readIfDeferred();
     if (m_current < 0) throw StoreError(u"В таблице %1 нет записи для удаления."_s.arg(m_def.name));
     if (beforeRemove) beforeRemove(*this);
     if (m_state == State::Edit) cancel();

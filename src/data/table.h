@@ -10,7 +10,7 @@ namespace vintrel {
 
 class Store;
 }
-class QSqlQuery;
+struct sqlite3_stmt;
 namespace vintrel {
 
 // A table object: the visible rows of one table (filtered and ordered by an index), a
@@ -73,8 +73,12 @@ protected:
 private:
     Filter checkedFilter(const QString &text) const;
     void reload(qint64 keepRowid);
+    void readDeferredRows() override;
+    std::vector<Row> readVisibleRows() const; // filtered and in order
+    // Where the cursor stands, without reading rows put off: they start at the first row.
+    Bookmark keptBookmark() const;
     std::vector<Row> readRows(const QString &where, const QVariantList &values) const;
-    Row convertRow(const QSqlQuery &q) const;
+    Row convertRow(sqlite3_stmt *statement) const;
     void placeRow(Row row, int oldIndex);
     bool rowMatchesFilter(const Row &row) const;
     bool rowLess(const Row &a, const Row &b) const;

@@ -55,7 +55,10 @@ int runProgram(const QString &root, Prompter &prompter, bool runLoop)
     std::unique_ptr<Session> session;
     try {
         session = std::make_unique<Session>(workspace);
+        // The windows read the rows they show here: rows that cannot be read stop the start too.
+        formMain->attach(session->dm(), session->context(), workspace, *aboutBox);
     } catch (const StoreError &e) {
+        formMain.reset(); // the windows go before the data they show
         // No administration tool exists here: say how to make a workspace instead, before
         // the message box waits for the operator.
         std::fprintf(
@@ -66,7 +69,6 @@ int runProgram(const QString &root, Prompter &prompter, bool runLoop)
         prompter.error(startupFailureMessage());
         return 1;
     }
-    formMain->attach(session->dm(), session->context(), workspace, *aboutBox);
     // A hook for the start-up benchmark: the program ends once its main window is painted.
     if (qEnvironmentVariableIntValue("VINTREL_QUIT_AFTER_FIRST_PAINT") == 1)
         new QuitAfterFirstPaint(formMain.get());
