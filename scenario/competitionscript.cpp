@@ -235,7 +235,9 @@ private:
         const int pools = (m_field.fencers + kMaxPoolSize - 1) / kMaxPoolSize;
         for (int g = 1; g <= pools; ++g)
             report({u"pool-sheet"_s, u"--group"_s, QString::number(g)}, kPoolTour);
-        for (const QString &kind : {u"de-rep-to16"_s, u"de-rep-16"_s, u"de-final"_s})
+        // The repechage up to the last sixteen exists in tables of more than sixteen only.
+        if (m_field.table > 16) report({u"de-rep-to16"_s}, kTableTour);
+        for (const QString &kind : {u"de-rep-16"_s, u"de-final"_s})
             report({kind}, kTableTour);
     }
 
