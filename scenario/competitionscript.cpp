@@ -124,15 +124,16 @@ private:
             pools_[r[0].toInt()].push_back(r[2].toInt());
         std::set<PoolRecord> taken;
         for (const auto &[group, persons] : pools_) {
-            const auto scores = loserScores(group, persons.size(), taken);
+            const Scores scores = drawScores(group, persons.size(), taken);
             const int n = int(persons.size());
             for (int i = 1; i <= n; ++i)
                 for (int j = i + 1; j <= n; ++j) {
                     const QString g = QString::number(group);
-                    onAspect({u"cell"_s, g, QString::number(i), QString::number(j), u"V5"_s},
+                    onAspect({u"cell"_s, g, QString::number(i), QString::number(j),
+                              u"V%1"_s.arg(scores.winner[i - 1][j - 1])},
                              kPoolTour);
                     onAspect({u"cell"_s, g, QString::number(j), QString::number(i),
-                              u"D%1"_s.arg(scores[i - 1][j - 1])},
+                              u"D%1"_s.arg(scores.loser[i - 1][j - 1])},
                              kPoolTour);
                 }
             for (int p = 1; p <= n; ++p) {
@@ -146,34 +147,47 @@ private:
         onAspect({u"seed"_s, u"place-to-start"_s});
     }
 
-    using Scores = std::vector<std::vector<int>>; // [winner][loser]: the loser's touches
+    // Touches of the bouts of one pool: [winner][loser] from 0, the lower position winning.
+    struct Scores {
+        std::vector<std::vector<int>> winner, loser;
+    };
 
-    // The record of the fencer at `position` (from 1) when the lower position wins every bout.
+    // The record of the fencer at `position` (from 1).
     static PoolRecord recordAt(const Scores &scores, int position)
     {
-        const int n = int(scores.size());
-        PoolRecord r{n - 1, n - position, 5 * (n - position), 5 * (position - 1)};
-        for (int w = 1; w < position; ++w)
-            r.scored += scores[w - 1][position - 1];
-        for (int l = position + 1; l <= n; ++l)
-            r.received += scores[position - 1][l - 1];
+        const int n = int(scores.winner.size()), p = position - 1;
+        PoolRecord r{n - 1, n - position, 0, 0};
+        for (int w = 0; w < p; ++w) {
+            r.scored += scores.loser[w][p];
+            r.received += scores.winner[w][p];
+        }
+        for (int l = p + 1; l < n; ++l) {
+            r.scored += scores.winner[p][l];
+            r.received += scores.loser[p][l];
+        }
         return r;
     }
 
-    // The losers' touches of one pool, drawn again until no record near the top of the pool
-    // equals one already given: fencers with equal records share a place, and shared places
-    // among the table's fencers would give two of them one start number.
-    Scores loserScores(int group, size_t size, const std::set<PoolRecord> &taken) const
+    // The touches of one pool (mostly 5 to less, now and then a bout ended on time at 4 or 3),
+    // drawn again until no record near the top of the pool equals one already given: fencers
+    // with equal records share a place, and shared places among the table's fencers would
+    // give two of them one start number.
+    Scores drawScores(int group, size_t size, const std::set<PoolRecord> &taken) const
     {
         const int n = int(size);
         Scores best;
         int bestClashes = -1;
         for (int attempt = 0; attempt < 500 && bestClashes != 0; ++attempt) {
             std::mt19937 random(unsigned(m_aspect * 100000 + group * 1000 + attempt));
-            Scores scores(size, std::vector<int>(size, 0));
+            Scores scores{std::vector(size, std::vector<int>(size, 0)),
+                          std::vector(size, std::vector<int>(size, 0))};
             for (int w = 0; w < n; ++w)
-                for (int l = w + 1; l < n; ++l)
-                    scores[w][l] = int(random() % 5);
+                for (int l = w + 1; l < n; ++l) {
+                    const unsigned draw = random() % 10;
+                    const int top = draw < 7 ? 5 : draw < 9 ? 4 : 3;
+                    scores.winner[w][l] = top;
+                    scores.loser[w][l] = int(random() % unsigned(top));
+                }
             int clashes = 0;
             for (int p = 1; p <= n; ++p)
                 if (taken.count(recordAt(scores, p))) clashes += p <= 4 ? 100 : 1;

@@ -61,7 +61,7 @@ using StepLog = std::function<void(const QStringList &args, const StepResult &, 
 
 // The whole competition from the registers to the archive, each aspect in turn: clubs,
 // people, participants, a drawn classification; the pool round dealt keeping clubs apart,
-// every bout typed (the fencer at the lower position wins 5 to a score chosen so that records
+// every bout typed (the fencer at the lower position wins, by scores chosen so that records
 // near the top differ), pool totals and the ranking; places as start numbers; the table with
 // every circle's commands (the lower start number wins 15 to less); every protocol; the
 // archive. Throws StepFailed naming the step and what it printed when a step fails.

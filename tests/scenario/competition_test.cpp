@@ -53,12 +53,13 @@ std::map<int, Participant> participants(const QString &database)
     std::map<int, Participant> rows;
     {
         db.open();
-        QSqlQuery q(u"SELECT NUM_PERS, START, PLACE, FIGHT, VICTORY, PRICK, PRICK_PASS FROM T_PART"_s,
-                    db);
+        QSqlQuery q(
+            u"SELECT NUM_PERS, START, PLACE, FIGHT, VICTORY, PRICK, PRICK_PASS FROM T_PART"_s, db);
         while (q.next())
-            rows[q.value(0).toInt()] = {q.value(1).toInt(), q.value(2).toInt(),
-                                        {q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
-                                         q.value(6).toInt()}};
+            rows[q.value(0).toInt()] = {
+                q.value(1).toInt(),
+                q.value(2).toInt(),
+                {q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt()}};
         db.close();
     }
     db = QSqlDatabase();
@@ -85,8 +86,8 @@ TEST(ScriptedCompetition, RunsFromTheRegistersToTheArchive)
     {
         InProcessRunner runner(ws.workspace());
         try {
-            outcome = runCompetition(runner, kField,
-                                     [&](const QStringList &, const StepResult &, double) { ++steps; });
+            outcome = runCompetition(
+                runner, kField, [&](const QStringList &, const StepResult &, double) { ++steps; });
         } catch (const StepFailed &e) {
             FAIL() << e.what();
         }
@@ -123,9 +124,9 @@ TEST(ScriptedCompetition, RunsFromTheRegistersToTheArchive)
                               u"SELECT COUNT(*) FROM REZ_TOUR WHERE FIGHT IS NULL OR FIGHT < 5"_s)
                   .toInt(),
               0);
-    EXPECT_EQ(test::fileValue(ws.databaseFile(), u"SELECT STATE FROM T_VT WHERE NUM_TOUR = 1"_s)
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        test::fileValue(ws.databaseFile(), u"SELECT STATE FROM T_VT WHERE NUM_TOUR = 1"_s).toInt(),
+        1);
 
     const int pools = (kField.fencers + 6) / 7;
     EXPECT_EQ(outcome.protocols.size(), 8 + pools); // no repechage up to 16 in a table of 16
