@@ -43,7 +43,7 @@ void report(benchmark::State &state, const StepTimes &times, double wholeMs, boo
     state.counters["whole_run_ms"] = wholeMs;
     state.counters["steps"] = times.count();
     state.counters["peak_memory_MiB"] = peakMemoryMiB(children);
-    std::fprintf(stderr, "%lld fencers%s: whole run %.0f ms\n%s\n",
+    std::fprintf(stderr, "%lld fencers%s: whole run %.0f ms (the last)\n%s\n",
                  static_cast<long long>(state.range(0)), children ? " through vintrel-cli" : "",
                  wholeMs, qPrintable(times.table()));
 }
@@ -82,13 +82,15 @@ template <bool throughCli> void Competition(benchmark::State &state)
 
 } // namespace
 
+// Three whole competitions in-process, so that each step's median has more than one call
+// behind it; the times of the three are pooled.
 BENCHMARK(Competition<false>)
     ->Name("CompetitionInProcess")
     ->Arg(128)
     ->Arg(512)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
 BENCHMARK(Competition<true>)
     ->Name("CompetitionThroughCli")
     ->Arg(128)
