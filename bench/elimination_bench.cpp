@@ -12,9 +12,10 @@
 #include "data/workspace.h"
 #include "elimination/eliminationcommands.h"
 
+#include "benchmarkmain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -162,11 +163,5 @@ BENCHMARK(RepechageTableOf128)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_table.reset();
-    return 0;
+    return runBenchmarks(argc, argv, [] { g_table.reset(); });
 }

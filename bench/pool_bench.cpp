@@ -15,9 +15,10 @@
 #include "pools/pooldealing.h"
 #include "pools/poolcount.h"
 
+#include "benchmarkmain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -138,11 +139,5 @@ BENCHMARK(BM_TotalsOfEveryPool)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_tour.reset(); // the data module and its connection go before the application
-    return 0;
+    return runBenchmarks(argc, argv, [] { g_tour.reset(); });
 }

@@ -11,9 +11,10 @@
 #include "pools/toursummary.h"
 #include "reports/protocols.h"
 
+#include "benchmarkmain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -148,9 +149,5 @@ BENCHMARK(EliminationTable128)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

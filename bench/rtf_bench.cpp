@@ -11,9 +11,10 @@
 #include "reports/rtf/reprtf.h"
 #include "reports/rtf/rtferrors.h"
 
+#include "benchmarkmain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -158,11 +159,5 @@ BENCHMARK(NestedScans500)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_sample.reset();
-    return 0;
+    return runBenchmarks(argc, argv, [] { g_sample.reset(); });
 }

@@ -16,9 +16,8 @@
 #include "data/workspace.h"
 #include "registry/competition.h"
 
-#include <benchmark/benchmark.h>
+#include "benchmarkmain.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -323,11 +322,5 @@ BENCHMARK_CAPTURE(CliList, tbl_ASPECT, "tbl_ASPECT", 1)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_workspace.reset();
-    return 0;
+    return runBenchmarks(argc, argv, [] { g_workspace.reset(); });
 }

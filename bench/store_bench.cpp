@@ -11,9 +11,10 @@
 #include "data/workspace.h"
 #include "registry/competition.h"
 
+#include "benchmarkmain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -415,11 +416,5 @@ BENCHMARK_REGISTER_F(StoreFixture, ClassificationCommands)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_sample.reset(); // the data module and its connection go before the application
-    return 0;
+    return runBenchmarks(argc, argv, [] { g_sample.reset(); });
 }

@@ -1,161 +1,145 @@
 #!/usr/bin/env python3
-"""Kills vintrel-cli (SIGKILL) at random moments of the commands that write much at once, and
-checks after each kill that the database is whole and that the command left all or nothing.
+"""Kills vintrel-cli (SIGKILL) at random moments of the scripted competition and checks after
+each kill that the database is whole and that the interrupted command left all or nothing.
 
-    scripts/crash-test.py VINTREL_CLI [--kills N] [--draw N]   (N of --draw repeats a run)
+    scripts/crash-test.py VINTREL_CLI VINTREL_SCENARIO [--kills N] [--draw N]
+                          [--fencers F --clubs C --table T]      (N of --draw repeats a run)
 
-Commands and what "all or nothing" means for each:
-  distribute       the first tour's score rows: none, or one per participant of the tour
-  group-totals 1   the totals of group 1: as before (empty), or written for every fencer
-  summary          the places of the aspect: all empty as before, or 1 … for every participant
-  archive FILE     no archive, or a complete ZIP whose database is whole
-  de-first         the first circle of the table of 8: no rows, or all eight
+The competition runs once through vintrel-cli (vintrel-scenario --snapshots keeps the database
+as it was before every step). Each kill then takes a command of a randomly chosen kind (every
+kind that writes: registers, pools dealt, bouts, pool totals, the summary, start numbers, every
+circle command of the table, the archive), puts back the database from before it, runs it and
+kills it after a random time within its usual span. Then:
+  PRAGMA integrity_check must say ok, and
+  the database must equal, table by table and row by row, either the one before the command
+  or the one after it (nothing, or everything);
+  for the archive: no file, or a complete ZIP whose database is whole.
 Exit status 0 when every check held.
 """
 import argparse, os, random, shutil, signal, sqlite3, subprocess, sys, tempfile, time, zipfile
 
-
-def cli(exe, root, *args, check=True):
-    r = subprocess.run([exe, '--root', root, '--yes', *args], capture_output=True, text=True,
-                       env=dict(os.environ, VINTREL_NO_OPEN='1'))
-    if check and r.returncode != 0:
-        sys.exit('setup failed: %s: %s' % (' '.join(args), r.stderr))
-    return r
+# Steps that write nothing (de-open checks, report writes files only) or whose result is
+# drawn at random (seed random), so that "after" cannot be compared.
+NOT_TARGETS = {'de-open', 'report', 'list', 'seed random'}
+WITH_SUBCOMMAND = {'person', 'org', 'part', 'seed', 'aspect', 'report', 'entry', 'comp'}
 
 
-def db(root):
-    return sqlite3.connect(os.path.join(root, 'bd', 'Nusk.sqlite'))
+def step_kind(args):
+    i = 0
+    while i < len(args) and args[i].startswith('--'):
+        i += 1 if args[i] == '--yes' else 2
+    verb = args[i]
+    return verb + ' ' + args[i + 1] if verb in WITH_SUBCOMMAND else verb
 
 
-def whole(root):
-    with db(root) as c:
-        return c.execute('PRAGMA integrity_check').fetchone()[0] == 'ok'
+def dump(bd):
+    """The database's content as text, table by table in row order, and its integrity."""
+    with sqlite3.connect(os.path.join(bd, 'Nusk.sqlite')) as c:
+        whole = c.execute('PRAGMA integrity_check').fetchone()[0] == 'ok'
+        return whole, '\n'.join(c.iterdump())
 
 
-def prepare_templates(exe, base):
-    """Workspaces just before each command: dealt pools, then bouts typed into them."""
-    dealt = os.path.join(base, 'dealt')
-    cli(exe, dealt, 'init', '--demo')
-    cli(exe, dealt, 'prepare', '--groups', '3')
-    fenced = os.path.join(base, 'fenced')
-    shutil.copytree(dealt, fenced)
-    cli(exe, fenced, 'distribute')
-    with db(fenced) as c:
-        groups = c.execute('SELECT NUM_GROUP, COUNT(*) FROM REZ_TOUR WHERE NUM_ASPECT=0 '
-                           'AND NUM_TOUR=1 GROUP BY NUM_GROUP').fetchall()
-    for group, size in groups:
-        for i in range(1, size + 1):
-            for j in range(i + 1, size + 1):
-                cli(exe, fenced, 'cell', str(group), str(i), str(j), 'V5')
-                cli(exe, fenced, 'cell', str(group), str(j), str(i), 'D%d' % ((group + i) % 5))
-    for group, _ in groups:
-        cli(exe, fenced, 'group-totals', str(group))
-    # Ranked, places copied to start numbers, the table of 8 prepared: ready for its first circle.
-    tabled = os.path.join(base, 'tabled')
-    shutil.copytree(fenced, tabled)
-    for step in (['summary', '--no-recalc'], ['seed', 'place-to-start'],
-                 ['--tour', '7', 'set-kol', '8'], ['--tour', '7', 'prepare']):
-        cli(exe, tabled, *step)
-    with db(fenced) as c:  # totals of group 1 undone, so that the command has work to do
-        c.execute('UPDATE REZ_TOUR SET FIGHT=NULL, VICTORY=NULL, PRICK=NULL, PRICK_PASS=NULL '
-                  'WHERE NUM_GROUP=1')
-    return dealt, fenced, tabled
-
-
-def check_distribute(root, _):
-    with db(root) as c:
-        rows = c.execute('SELECT COUNT(*) FROM REZ_TOUR WHERE NUM_TOUR=1').fetchone()[0]
-        parts = c.execute('SELECT COUNT(*) FROM T_PART WHERE NUM_ASPECT=0').fetchone()[0]
-    return rows in (0, parts), 'score rows %d of %d' % (rows, parts)
-
-
-def check_group_totals(root, _):
-    with db(root) as c:
-        filled = c.execute('SELECT COUNT(FIGHT), COUNT(*) FROM REZ_TOUR WHERE NUM_GROUP=1').fetchone()
-    return filled[0] in (0, filled[1]), 'totals of group 1 on %d of %d rows' % filled
-
-
-def check_summary(root, _):
-    with db(root) as c:
-        placed = c.execute('SELECT COUNT(PLACE), COUNT(*) FROM T_PART WHERE NUM_ASPECT=0').fetchone()
-    return placed[0] in (0, placed[1]), 'places on %d of %d participants' % placed
-
-
-def check_first_circle(root, _):
-    with db(root) as c:
-        rows = c.execute('SELECT COUNT(*) FROM REZ_OLIMP WHERE NUM_TOUR=7 AND NUM_CIRCLE=1').fetchone()[0]
-    return rows in (0, 8), 'first circle rows %d of 8' % rows
-
-
-def check_archive(root, target):
-    if not os.path.exists(target):
+def check_archive(path):
+    if not os.path.exists(path):
         return True, 'no archive'
     try:
-        with zipfile.ZipFile(target) as z:
+        with zipfile.ZipFile(path) as z:
             if z.testzip() is not None:
                 return False, 'a damaged entry'
             data = z.read('Nusk.sqlite')
     except (zipfile.BadZipFile, KeyError) as e:
         return False, 'not a complete archive: %s' % e
-    copy = target + '.sqlite'
+    copy = path + '.sqlite'
     with open(copy, 'wb') as f:
         f.write(data)
     with sqlite3.connect(copy) as c:
         ok = c.execute('PRAGMA integrity_check').fetchone()[0] == 'ok'
-    return ok, 'archive complete'
+    return ok, 'archive complete' if ok else 'the archived database is damaged'
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('cli')
+    ap.add_argument('scenario')
     ap.add_argument('--kills', type=int, default=20)
     ap.add_argument('--draw', type=int, default=None)
+    ap.add_argument('--fencers', type=int, default=32)
+    ap.add_argument('--clubs', type=int, default=8)
+    ap.add_argument('--table', type=int, default=16)
     a = ap.parse_args()
+    a.cli, a.scenario = os.path.abspath(a.cli), os.path.abspath(a.scenario)
     draw = a.draw if a.draw is not None else random.randrange(1 << 30)
     rnd = random.Random(draw)
+    env = dict(os.environ, VINTREL_NO_OPEN='1')
     base = tempfile.mkdtemp(prefix='vintrel-crash-')
     try:
-        dealt, fenced, tabled = prepare_templates(a.cli, base)
-        cases = [(['distribute'], dealt, check_distribute),
-                 (['group-totals', '1'], fenced, check_group_totals),
-                 (['summary', '--no-recalc'], fenced, check_summary),
-                 (['archive', '@'], fenced, check_archive),
-                 (['--tour', '7', 'de-first'], tabled, check_first_circle)]
-        # How long each command runs uncut, so that kills fall inside it.
-        spans = []
-        for args, template, _ in cases:
-            root = os.path.join(base, 'timing')
+        ws, snaps = os.path.join(base, 'ws'), os.path.join(base, 'snaps')
+        r = subprocess.run([a.scenario, '--root', ws, '--cli', a.cli, '--fencers', str(a.fencers),
+                            '--clubs', str(a.clubs), '--table', str(a.table), '--snapshots', snaps],
+                           capture_output=True, text=True, env=env)
+        if r.returncode != 0:
+            sys.exit('the scripted competition failed: ' + r.stderr)
+        steps = []
+        with open(os.path.join(snaps, 'steps.tsv'), encoding='utf-8') as f:
+            for line in f:
+                n, ms, *args = line.rstrip('\n').split('\t')
+                steps.append((int(n), float(ms) / 1000, args))
+        by_kind = {}
+        for step in steps:
+            kind = step_kind(step[2])
+            if kind not in NOT_TARGETS and kind.split()[0] not in NOT_TARGETS:
+                by_kind.setdefault(kind, []).append(step)
+        kinds = sorted(by_kind)
+        before = lambda n: os.path.join(snaps, '%05d' % n, 'bd')
+        after = lambda n: before(n + 1) if n < len(steps) else os.path.join(ws, 'bd')
+        dumps = {}
+
+        def dump_of(bd):
+            if bd not in dumps:
+                dumps[bd] = dump(bd)[1]
+            return dumps[bd]
+
+        failures, killed, tried, outcomes = 0, 0, {}, {'nothing': 0, 'everything': 0}
+        root = os.path.join(base, 'run')
+        for k in range(a.kills):
+            n, span, args = rnd.choice(by_kind[rnd.choice(kinds)])
+            kind = step_kind(args)
             shutil.rmtree(root, ignore_errors=True)
-            shutil.copytree(template, root)
-            start = time.monotonic()
-            cli(a.cli, root, *[os.path.join(root, 'x.zip') if x == '@' else x for x in args])
-            spans.append(time.monotonic() - start)
-        failures, killed = 0, 0
-        for n in range(a.kills):
-            i = rnd.randrange(len(cases))
-            args, template, check = cases[i]
-            root = os.path.join(base, 'run')
-            shutil.rmtree(root, ignore_errors=True)
-            shutil.copytree(template, root)
-            target = os.path.join(root, 'bd_old', 'saved.zip')
-            args = [target if x == '@' else x for x in args]
-            p = subprocess.Popen([a.cli, '--root', root, '--yes', *args], stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL, env=dict(os.environ, VINTREL_NO_OPEN='1'))
-            time.sleep(rnd.uniform(0, spans[i] * 1.1))
-            if p.poll() is None:
+            shutil.copytree(ws, root, ignore=shutil.ignore_patterns('bd', '*.zip'))
+            shutil.copytree(before(n), os.path.join(root, 'bd'))
+            args = [x.replace(ws, root) for x in args]
+            p = subprocess.Popen([a.cli, '--root', root, *args], cwd=root, env=env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # Most of a run is the tool's start; half the kills fall in the last third, where
+            # the command itself writes.
+            time.sleep(rnd.uniform(0, span * 1.1) if rnd.random() < 0.5
+                       else rnd.uniform(span * 0.65, span * 1.05))
+            cut = p.poll() is None
+            if cut:
                 p.send_signal(signal.SIGKILL)
                 killed += 1
             p.wait()
-            ok, detail = whole(root), ''
-            if ok:
-                ok, detail = check(root, target)
+            tried[kind] = tried.get(kind, 0) + 1
+            whole, content = dump(os.path.join(root, 'bd'))
+            if not whole:
+                ok, detail = False, 'integrity_check failed'
+            elif content == dump_of(before(n)):
+                ok, detail = True, 'nothing'
+            elif content == dump_of(after(n)):
+                ok, detail = True, 'everything'
             else:
-                detail = 'integrity_check failed'
+                ok, detail = False, 'neither the database before the command nor the one after it'
+            if ok and cut:
+                outcomes[detail] += 1
+            if ok and kind == 'archive':
+                ok, detail = check_archive(args[-1])
             if not ok:
                 failures += 1
-                print('kill %d (%s): %s' % (n + 1, ' '.join(args[:1]), detail))
-        print('crash-test: %d runs, %d killed mid-command, %d failed checks (--draw %d)'
-              % (a.kills, killed, failures, draw))
+                print('kill %d (step %d: %s): %s' % (k + 1, n, ' '.join(args), detail))
+        print('crash-test: %d runs over %d kinds of command, %d killed mid-command, '
+              '%d failed checks (--draw %d)' % (a.kills, len(tried), killed, failures, draw))
+        print('  killed runs that left nothing: %(nothing)d, everything: %(everything)d' % outcomes)
+        print('  runs per kind: ' + ', '.join('%s %d' % kv for kv in sorted(tried.items())))
         return 1 if failures else 0
     finally:
         shutil.rmtree(base, ignore_errors=True)

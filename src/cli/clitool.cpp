@@ -163,10 +163,11 @@ int initWorkspace(const Options &o, QTextStream &out)
     return ExitOk;
 }
 
-// The context as a person leaves the main window after choosing that aspect and tour.
-void chooseContext(const Options &o, CurrentContext &context)
+// The context as a person leaves the main window after choosing that aspect and tour. A fresh
+// session has aspect 0 selected already.
+void chooseContext(const Options &o, CurrentContext &context, bool fresh)
 {
-    if (o.aspect != 0) {
+    if (o.aspect != 0 || (!fresh && !context.aspectNames().isEmpty())) {
         if (o.aspect < 0 || o.aspect >= context.aspectNames().size())
             throw UsageError{u"нет вида с номером %1 в списке видов"_s.arg(o.aspect)};
         context.selectAspect(o.aspect);
@@ -174,6 +175,45 @@ void chooseContext(const Options &o, CurrentContext &context)
     context.setSortOrder(0);
     if (o.tour && !context.selectTourKind(*o.tour))
         throw UsageError{u"в варианте текущего вида нет тура %1"_s.arg(*o.tour)};
+}
+
+using VerbRun = std::function<int(CliCall &)>;
+
+// The verb of the command line, or a usage error.
+VerbRun findVerb(const Options &o)
+{
+    const auto verb = explicitVerbs().find(o.command);
+    if (verb != explicitVerbs().end()) return verb->second.run;
+    const auto tableVerb = tableVerbs().find(o.command);
+    if (tableVerb == tableVerbs().end())
+        throw UsageError{u"неизвестная команда %1"_s.arg(o.command)};
+    const QList<TableVerb> &verbs = tableVerb->second;
+    const QString word = o.command;
+    return [&verbs, word](CliCall &call) { return runTableVerb(verbs, call, word); };
+}
+
+// One verb on an open session whose context is already chosen; the exit status.
+int runVerb(const VerbRun &verb, const Options &o, Session &session, QTextStream &out,
+            QTextStream &err)
+{
+    CliPrompter prompter(out, err, o.yes);
+    CliCall call{session, session.dm(), session.context(), prompter, out, o.args};
+    const int status = verb(call);
+    if (status != ExitOk) return status;
+    if (prompter.errorShown()) return ExitFailed;
+    return prompter.declined() ? ExitDeclined : ExitOk;
+}
+
+// What vintrel-cli prints for a usage error or a refusal outside any command.
+int failed(const UsageError &e, QTextStream &err)
+{
+    err << u"usage: "_s << e.message << Qt::endl;
+    return ExitUsage;
+}
+int failed(const Refusal &e, QTextStream &err)
+{
+    err << u"error: "_s << CliPrompter::oneLine(e.message()) << Qt::endl;
+    return ExitFailed;
 }
 
 int runCommandLine(const Options &o, QTextStream &out, QTextStream &err)
@@ -188,22 +228,12 @@ int runCommandLine(const Options &o, QTextStream &out, QTextStream &err)
     }
     if (o.command == u"init"_s) return initWorkspace(o, out);
     if (o.command == u"restore"_s) return runRestore(o.root, o.args, out, err);
-    const auto verb = explicitVerbs().find(o.command);
-    const auto tableVerb = tableVerbs().find(o.command);
-    if (verb == explicitVerbs().end() && tableVerb == tableVerbs().end())
-        throw UsageError{u"неизвестная команда %1"_s.arg(o.command)};
-
+    const VerbRun verb = findVerb(o);
     Session session{Workspace(Workspace::resolveRoot(o.root))};
-    chooseContext(o, session.context());
-    CliPrompter prompter(out, err, o.yes);
-    CliCall call{session, session.dm(), session.context(), prompter, out, o.args};
-    const int status = verb != explicitVerbs().end()
-                           ? verb->second.run(call)
-                           : runTableVerb(tableVerb->second, call, o.command);
+    chooseContext(o, session.context(), true);
+    const int status = runVerb(verb, o, session, out, err);
     session.close();
-    if (status != ExitOk) return status;
-    if (prompter.errorShown()) return ExitFailed;
-    return prompter.declined() ? ExitDeclined : ExitOk;
+    return status;
 }
 
 } // namespace
@@ -224,12 +254,41 @@ int runCli(const QStringList &args, QTextStream &out, QTextStream &err)
     try {
         return runCommandLine(parseOptions(args), out, err);
     } catch (const UsageError &e) {
-        err << u"usage: "_s << e.message << Qt::endl;
-        return ExitUsage;
+        return failed(e, err);
     } catch (const Refusal &e) {
         // Refused before or after the command itself: the database cannot be opened or closed.
-        err << u"error: "_s << CliPrompter::oneLine(e.message()) << Qt::endl;
-        return ExitFailed;
+        return failed(e, err);
+    }
+}
+
+CliWorker::CliWorker(Session &session) : m_session(session) {}
+
+int CliWorker::run(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    try {
+        const Options o = parseOptions(args);
+        if (!o.root.isEmpty() || o.help || o.version || o.command == u"init"_s ||
+            o.command == u"restore"_s)
+            throw UsageError{u"на открытой рабочей папке: без --root, init, restore, --help"_s};
+        const VerbRun verb = findVerb(o);
+        // The aspect change runs only when the step asks for another aspect or tour than the
+        // last one chose, or a command moved the context (closing the competition window
+        // selects aspect 0), as a person stays on the main window's choice between commands.
+        CurrentContext &context = m_session.context();
+        const auto now = [&] {
+            return std::pair{context.currentAspect(), context.currentTourKind()};
+        };
+        const std::pair<int, int> wanted{o.aspect, o.tour.value_or(-1)};
+        if (!m_chosen || m_chosen->first != wanted || m_chosen->second != now()) {
+            m_chosen.reset();
+            chooseContext(o, context, false);
+            m_chosen = {wanted, now()};
+        }
+        return runVerb(verb, o, m_session, out, err);
+    } catch (const UsageError &e) {
+        return failed(e, err);
+    } catch (const Refusal &e) {
+        return failed(e, err);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/command.h"
 #include "data/dm.h"
 #include "data/refusal.h"
+#include "registry/competition.h"
 #include "registry/entries.h"
 #include "registry/organizations.h"
 #include "registry/participants.h"
@@ -123,6 +124,39 @@ int part(CliCall &c)
     return ExitOk;
 }
 
+// The competition window: a new row in its aspects grid, then the window closed.
+int aspect(CliCall &c)
+{
+    const QString aspectUsage = u"aspect add NAME VARIANT"_s;
+    if (c.args.size() != 3 || c.args[0] != u"add"_s) usage(aspectUsage);
+    const int variant = parseNumber(c.args[2], u"VARIANT"_s);
+    int num = 0;
+    if (runCommand(c.prompter, [&] {
+            num = addAspect(c.dm, c.context, c.args[1], variant, c.prompter);
+            return true;
+        }))
+        c.out << num << Qt::endl;
+    return ExitOk;
+}
+
+// The competition window: fields of the competition row.
+int comp(CliCall &c)
+{
+    const QString compUsage = u"comp set FIELD=VALUE..."_s;
+    if (c.args.size() < 2 || c.args[0] != u"set"_s) usage(compUsage);
+    QList<std::pair<QString, QString>> fields;
+    for (const QString &a : c.args.mid(1)) {
+        const qsizetype eq = a.indexOf(u'=');
+        if (eq <= 0) usage(compUsage);
+        fields.append({a.left(eq), a.mid(eq + 1)});
+    }
+    runCommand(c.prompter, [&] {
+        setCompetitionFields(c.dm, fields);
+        return true;
+    });
+    return ExitOk;
+}
+
 } // namespace
 
 QList<CliVerb> entryVerbs()
@@ -139,6 +173,11 @@ QList<CliVerb> entryVerbs()
                 u"entry unjudge ORG PERSON"_s}),
          u"заявка организации: внести, выбрать вид, удалить участника; внести или удалить судью"_s,
          entry},
+        {u"aspect"_s, u"aspect add NAME VARIANT"_s,
+         u"новый вид соревнований с вариантом проведения VARIANT (печатает его номер)"_s, aspect},
+        {u"comp"_s, u"comp set FIELD=VALUE..."_s,
+         u"поля соревнования: названия, место, даты, главный судья и секретарь (номер человека)"_s,
+         comp},
         {u"part"_s, forms({u"part add PERSON"_s, u"part remove PERSON"_s}),
          u"внести человека в участники текущего вида или удалить"_s, part},
     };

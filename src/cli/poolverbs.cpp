@@ -14,6 +14,7 @@
 #include "pools/toursummary.h"
 #include "app/prompter.h"
 #include "data/query.h"
+#include "data/store.h"
 
 #include <optional>
 
@@ -139,6 +140,9 @@ int tourSummary(CliCall &c)
     }
     NoRecalculation noRecalc(c.prompter);
     Prompter &asked = recalc ? static_cast<Prompter &>(c.prompter) : noRecalc;
+    // The window shows the preview between the ranking and the tour's "held"; here nobody
+    // looks in between, so both land together or neither does.
+    Transaction whole(c.dm.store());
     const bool preview =
         runCommand(c.prompter, [&] { return summarizeTour(c.dm, c.context, asked); });
     if (!preview) return ExitOk;
@@ -154,7 +158,8 @@ int tourSummary(CliCall &c)
         c.out << line.join(u'\t') << '\n';
     }
     c.out.flush();
-    runCommand(c.prompter, [&] { return finishTourSummary(c.dm, c.context, c.prompter); });
+    if (runCommand(c.prompter, [&] { return finishTourSummary(c.dm, c.context, c.prompter); }))
+        whole.commit();
     return ExitOk;
 }
 

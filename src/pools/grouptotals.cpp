@@ -49,7 +49,9 @@ QString boutList(const QList<std::pair<int, int>> &bouts)
 }
 
 // Totals of the current group written into its rows; the disagreeing bouts are returned.
-QList<std::pair<int, int>> totalShownGroup(TDM &dm)
+// `show` re-reads the rows so that the pool sheet shows the totals (a recalculation of every
+// group re-reads them once, at its end).
+QList<std::pair<int, int>> totalShownGroup(TDM &dm, bool show = true)
 {
     Table &scores = *dm.tbl_REZ_TOUR;
     const int group = dm.tbl_TOUR_PR->intValue(u"NUM_GROUP"_s);
@@ -66,8 +68,10 @@ QList<std::pair<int, int>> totalShownGroup(TDM &dm)
         dm.store().execPrepared(u"UPDATE REZ_TOUR SET PRICK = ?, FIGHT = ?, VICTORY = ?, "
                                 u"VIC_FIGHT_A = ?, PRICK_PASS = ? WHERE NUM = ?"_s,
                                 {t.scored, t.fights, t.victories, t.ratio, t.received, t.key});
-    scores.refresh();
-    scores.first();
+    if (show) {
+        scores.refresh();
+        scores.first();
+    }
     return disagreeingBouts(rows, k);
 }
 
@@ -107,9 +111,11 @@ bool recalculateAllGroups(TDM &dm, CurrentContext &context, Prompter &prompter)
             for (int g = 1; g <= groups; ++g) {
                 // A tour whose groups are not numbered 1 … g has no group g to total.
                 if (!selectPoolGroup(dm, g, nullptr)) continue;
-                const auto bouts = totalShownGroup(dm);
+                const auto bouts = totalShownGroup(dm, false);
                 if (!bouts.isEmpty()) disagreeing << u"группа %1: %2"_s.arg(g).arg(boutList(bouts));
             }
+            dm.tbl_REZ_TOUR->refresh(); // the group shown last, with its totals
+            dm.tbl_REZ_TOUR->first();
         });
     }
     if (!disagreeing.isEmpty())

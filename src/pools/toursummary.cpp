@@ -9,6 +9,7 @@
 #include "data/dm.h"
 #include "data/refusal.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <array>
@@ -40,20 +41,31 @@ QString tourCondition(TDM &dm, int tour)
 // is not in the aspect is reported, and the others go on.
 void copyPoolResults(TDM &dm, Prompter &prompter, int aspect, int tour)
 {
+    // The aspect's participants by person, read once: matching each score row in SQL would
+    // scan the participants for every row.
+    QHash<int, QList<qlonglong>> participantsOf;
+    QSqlQuery parts = dm.store().exec(
+        u"SELECT NUM, NUM_PERS FROM T_PART WHERE NUM_ASPECT = ? AND NUM_PERS IS NOT NULL"_s,
+        {aspect});
+    while (parts.next())
+        participantsOf[parts.value(1).toInt()].append(parts.value(0).toLongLong());
     QSqlQuery rows =
-        dm.store().exec(u"SELECT P.NUM, T.FIGHT, T.VICTORY, T.PRICK, T.PRICK_PASS FROM REZ_TOUR T "
-                        u"LEFT JOIN T_PART P ON P.NUM_PERS = T.PART AND P.NUM_ASPECT = ? "
-                        u"WHERE T.NUM_ASPECT = ? AND T.NUM_TOUR = ? ORDER BY T.NUM"_s,
-                        {aspect, aspect, tour});
+        dm.store().exec(u"SELECT PART, FIGHT, VICTORY, PRICK, PRICK_PASS FROM REZ_TOUR "
+                        u"WHERE NUM_ASPECT = ? AND NUM_TOUR = ? ORDER BY NUM"_s,
+                        {aspect, tour});
     while (rows.next()) {
-        if (rows.value(0).isNull()) {
+        const auto found = rows.value(0).isNull() ? participantsOf.cend()
+                                                  : participantsOf.constFind(rows.value(0).toInt());
+        if (found == participantsOf.cend()) {
             prompter.error(u"Возможна ошибка! Необходима дополнительная проверка. В результатах "
                            u"имеется участник, которого нет в таблице участников [T_PART]."_s);
             continue;
         }
-        dm.store().execPrepared(
-            u"UPDATE T_PART SET FIGHT = ?, VICTORY = ?, PRICK = ?, PRICK_PASS = ? WHERE NUM = ?"_s,
-            {rows.value(1), rows.value(2), rows.value(3), rows.value(4), rows.value(0)});
+        for (const qlonglong participant : *found)
+            dm.store().execPrepared(
+                u"UPDATE T_PART SET FIGHT = ?, VICTORY = ?, PRICK = ?, "
+                u"PRICK_PASS = ? WHERE NUM = ?"_s,
+                {rows.value(1), rows.value(2), rows.value(3), rows.value(4), participant});
     }
 }
 

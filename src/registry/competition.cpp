@@ -1,10 +1,14 @@
 #include "competition.h"
 
+#include "app/command.h"
 #include "app/currentcontext.h"
 #include "data/datasource.h"
 #include "data/dm.h"
+#include "data/refusal.h"
 #include "data/storeerror.h"
+#include "registry/people.h"
 
+#include <QDate>
 #include <QSqlQuery>
 
 namespace vintrel {
@@ -133,6 +137,82 @@ bool closeCompetition(TDM &dm, CurrentContext &context, Prompter &)
     // What the main window does once the window has closed: the full current context again.
     context.selectAspect(context.currentAspect());
     return true;
+}
+
+void setCompetitionFields(TDM &dm, const QList<std::pair<QString, QString>> &fields)
+{
+    Table &comp = *dm.tbl_COMP;
+    QList<std::pair<QString, QVariant>> values;
+    for (const auto &[name, text] : fields) {
+        const QString field = name.toUpper();
+        const FieldDef *def = comp.def().field(field);
+        if (!def || !def->isStored())
+            throw RuleError(u"У соревнования нет изменяемого поля %1."_s.arg(name));
+        QVariant value;
+        if (text.isEmpty()) {
+        } else if (def->type == FieldType::Date) {
+            const QDate date = QDate::fromString(text, Qt::ISODate);
+            if (!date.isValid() || text.size() != 10)
+                throw RuleError(
+                    u"%1: ожидалась дата вида ГГГГ-ММ-ДД, получено «%2»."_s.arg(name, text));
+            value = date;
+        } else if (field.endsWith(u"_NUM"_s)) {
+            bool ok = false;
+            const int person = text.toInt(&ok);
+            if (!ok)
+                throw RuleError(u"%1: ожидался номер человека, получено «%2»."_s.arg(name, text));
+            requirePerson(dm, person);
+            value = person;
+        } else {
+            value = text;
+        }
+        values.append({field, value});
+    }
+    comp.first();
+    try {
+        atomically(dm.store(), [&] {
+            comp.edit();
+            for (const auto &[field, value] : values)
+                comp.setValue(field, value);
+            comp.post();
+        });
+    } catch (...) {
+        comp.cancel();
+        throw;
+    }
+}
+
+int addAspect(TDM &dm, CurrentContext &context, const QString &name, int variant,
+              Prompter &prompter)
+{
+    const QString trimmed = name.trimmed();
+    const int nameLength = dm.tbl_ASPECT->def().field(u"NAME"_s)->size;
+    if (trimmed.isEmpty()) throw RuleError(u"Введите название вида."_s);
+    if (trimmed.size() > nameLength)
+        throw RuleError(u"«Название вида»: не более %1 символов."_s.arg(nameLength));
+    QSqlQuery tours = dm.store().exec(u"SELECT COUNT(*) FROM VARIANT WHERE NUM=?"_s, {variant});
+    if (!tours.next() || tours.value(0).toInt() == 0)
+        throw RuleError(u"Варианта проведения %1 нет в справочнике вариантов."_s.arg(variant));
+
+    // The aspect list shows aspect i as item i, so a new aspect takes the next number.
+    QSqlQuery last = dm.store().exec(u"SELECT MAX(NUM) FROM T_ASPECT"_s);
+    const int num = last.next() && !last.value(0).isNull() ? last.value(0).toInt() + 1 : 0;
+    Table &aspects = *dm.tbl_ASPECT;
+    showAllAspects(dm);
+    atomically(dm.store(), [&] {
+        try {
+            aspects.append();
+            aspects.setValue(u"NUM"_s, num);
+            aspects.setValue(u"NAME"_s, trimmed);
+            aspects.setValue(u"VARIANT"_s, variant);
+            aspects.post();
+        } catch (...) {
+            aspects.cancel();
+            throw;
+        }
+        closeCompetition(dm, context, prompter);
+    });
+    return num;
 }
 
 } // namespace vintrel

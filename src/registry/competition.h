@@ -45,4 +45,15 @@ int generateTourRows(TDM &dm);
 // that cannot be posted) is passed on and the window stays open.
 bool closeCompetition(TDM &dm, CurrentContext &context, Prompter &prompter);
 
+// The competition window's fields of the competition row, by field name ("NAME1", "DATA1",
+// "JUDGE_NUM" …): texts as typed, dates YYYY-MM-DD, officials by person number; an empty
+// value empties the field. All are posted together or, on a refusal, none.
+void setCompetitionFields(TDM &dm, const QList<std::pair<QString, QString>> &fields);
+
+// A new row in the competition window's aspects grid, numbered after the last aspect, and the
+// window closed (tour rows generated, aspect list rebuilt). Returns the aspect's number. An
+// empty or too long name or a variant without tours is refused and nothing changes.
+int addAspect(TDM &dm, CurrentContext &context, const QString &name, int variant,
+              Prompter &prompter);
+
 } // namespace vintrel

@@ -261,6 +261,16 @@ QString printPoolTour(TDM &dm, CurrentContext &context, const ProtocolRequest &r
     Table &groups = *dm.tbl_TOUR_PR;
     // The template's first block walks the groups; a block over the query inside it prints
     // the participants of the group being printed.
+    // The scratch query serves every later command of the session: its group filter goes
+    // when the protocol is done, written or refused.
+    struct FilterOff {
+        Query &query;
+        ~FilterOff()
+        {
+            query.setFiltered(false);
+            query.setFilterText({});
+        }
+    } filterOff{rows};
     run.engine().OnScanRecord = [&rows, &groups](TRepScanInfo &info) {
         if (info.number != 1) return;
         rows.setFilterText(u"NUM_GROUP="_s + QString::number(groups.intValue(u"NUM_GROUP"_s)));

@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace vintrel {
 
 using namespace Qt::StringLiterals;
@@ -55,6 +58,10 @@ void backupDatabase(const QString &from, const QString &to)
         refuse(u"Не удалось прочитать базу данных %1: %2"_s.arg(from, message));
     }
     sqlite3_busy_timeout(source, 5000);
+    // The copy is a scratch file that lives until it is packed: no journal, no waiting for
+    // the disk.
+    sqlite3_exec(target, "PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF", nullptr, nullptr,
+                 nullptr);
     sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
     int rc = SQLITE_ERROR;
     if (backup) {
@@ -88,6 +95,14 @@ void replaceFile(const QString &from, const QString &to)
     if (error)
         refuse(
             u"Не удалось записать файл %1: %2"_s.arg(to, QString::fromLocal8Bit(error.message())));
+}
+
+void syncToDisk(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) refuse(u"Не удалось записать архив %1."_s.arg(path));
 }
 
 struct ZipCloser {
@@ -163,6 +178,9 @@ int CompetitionArchive::pack(const QString &folder, const QString &databaseFile,
             refuse(u"Не удалось записать архив %1: %2"_s.arg(zipPath, empty.errorString()));
     }
     try {
+        // On the disk before it takes the archive's name, so that a power cut never leaves an
+        // empty file under that name.
+        syncToDisk(partial);
         replaceFile(partial, target.absoluteFilePath());
     } catch (...) {
         QFile::remove(partial);

@@ -3,6 +3,10 @@
 #include "cli/cliprompter.h"
 #include "clirun.h"
 
+#include "app/session.h"
+#include "cli/clitool.h"
+#include "data/workspace.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -138,4 +142,54 @@ TEST(Cli, MessagesAreOneLineEach)
     CliPrompter yes(o, e, true);
     EXPECT_TRUE(yes.confirm(u"Да?"_s));
     EXPECT_FALSE(yes.declined());
+}
+
+// The worker on one open session answers each command line as vintrel-cli does on its own,
+// and follows the aspect and tour each line asks for, also after a command moved them.
+TEST(CliWorker, AnswersAsTheToolDoesOnEveryLine)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + u"/ws"_s;
+    ASSERT_EQ(cli({u"--root"_s, root, u"init"_s, u"--demo"_s}).status, 0);
+    const QList<QStringList> lines{
+        {u"--aspect"_s, u"1"_s, u"list"_s, u"tbl_PART"_s},
+        {u"list"_s, u"tbl_PART"_s},
+        {u"--tour"_s, u"7"_s, u"list"_s, u"tbl_VT"_s},
+        // Closing the competition window selects aspect 0 and its first tour.
+        {u"--tour"_s, u"7"_s, u"aspect"_s, u"add"_s, u"Сабля"_s, u"3"_s},
+        {u"--tour"_s, u"7"_s, u"list"_s, u"tbl_VT"_s},
+        {u"--aspect"_s, u"2"_s, u"list"_s, u"tbl_VT"_s},
+        {u"--aspect"_s, u"9"_s, u"list"_s, u"tbl_PART"_s},
+        {u"frobnicate"_s},
+        {u"--root"_s, root, u"list"_s, u"tbl_PART"_s},
+        {u"set-kol"_s, u"abc"_s},
+    };
+    // What each line gives through the tool, a run of its own each time.
+    QList<CliRun> alone;
+    {
+        QTemporaryDir copyDir;
+        const QString copy = copyDir.path() + u"/ws"_s;
+        ASSERT_EQ(cli({u"--root"_s, copy, u"init"_s, u"--demo"_s}).status, 0);
+        for (const QStringList &line : lines) {
+            const bool hasRoot = line.contains(u"--root"_s);
+            alone << cli(hasRoot ? line : QStringList{u"--root"_s, copy} + line);
+        }
+    }
+    Session session{Workspace(root)};
+    CliWorker worker(session);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].join(u' ').toStdString());
+        CliRun run;
+        QTextStream out(&run.out), err(&run.err);
+        run.status = worker.run(lines[i], out, err);
+        out.flush();
+        err.flush();
+        if (lines[i].contains(u"--root"_s)) {
+            EXPECT_EQ(run.status, 2); // the worker's workspace is the open one
+            continue;
+        }
+        EXPECT_EQ(run.status, alone[i].status);
+        EXPECT_EQ(run.out, alone[i].out);
+        EXPECT_EQ(run.err.isEmpty(), alone[i].err.isEmpty());
+    }
 }

@@ -227,3 +227,94 @@ TEST_F(EntryCliTest, HelpListsTheVerbs)
           u"part add PERSON"_s, u"part remove PERSON"_s})
         EXPECT_TRUE(help.out.contains(u"\n  "_s + verb + u'\n')) << verb.toStdString();
 }
+
+TEST_F(EntryCliTest, AspectAddNumbersAfterTheLastAndWritesItsTours)
+{
+    const int last = file(u"SELECT MAX(NUM) FROM T_ASPECT"_s).toInt();
+    const CliRun r = run({u"aspect"_s, u"add"_s, u"Сабля, юниоры"_s, u"10"_s});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const int num = r.lines().value(0).toInt();
+    EXPECT_EQ(num, last + 1);
+    EXPECT_EQ(
+        file(u"SELECT NAME || '/' || VARIANT FROM T_ASPECT WHERE NUM = ?"_s, {num}).toString(),
+        u"Сабля, юниоры/10"_s);
+    // Variant 10: a pool tour, then a table with repechage.
+    EXPECT_EQ(file(u"SELECT group_concat(NUM_TOUR, ',') FROM (SELECT NUM_TOUR FROM T_VT "
+                   u"WHERE NUM_ASPECT = ? ORDER BY NUM_TOUR)"_s,
+                   {num})
+                  .toString(),
+              u"1,8"_s);
+    // The new aspect is at once an item of the aspect list.
+    const CliRun listed = run({u"--aspect"_s, QString::number(num), u"list"_s, u"tbl_VT"_s});
+    EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
+
+    struct Case {
+        QStringList args;
+        int status;
+        QString err;
+    };
+    const QList<Case> refused{
+        {{u"aspect"_s, u"add"_s, u"  "_s, u"10"_s}, 1, u"error: Введите название вида.\n"_s},
+        {{u"aspect"_s, u"add"_s, u"Шпага"_s, u"13"_s},
+         1,
+         u"error: Варианта проведения 13 нет в справочнике вариантов.\n"_s},
+        {{u"aspect"_s, u"add"_s, QString(81, u'ы'), u"1"_s},
+         1,
+         u"error: «Название вида»: не более 80 символов.\n"_s},
+        {{u"aspect"_s, u"add"_s, u"Шпага"_s}, 2, {}},
+        {{u"aspect"_s, u"remove"_s, u"0"_s, u"1"_s}, 2, {}},
+    };
+    const int aspects = file(u"SELECT COUNT(*) FROM T_ASPECT"_s).toInt();
+    const int tours = file(u"SELECT COUNT(*) FROM T_VT"_s).toInt();
+    for (const Case &c : refused) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.join(u' ').toStdString();
+        if (c.status == 1) {
+            EXPECT_EQ(r.err, c.err);
+        }
+        EXPECT_EQ(file(u"SELECT COUNT(*) FROM T_ASPECT"_s).toInt(), aspects);
+        EXPECT_EQ(file(u"SELECT COUNT(*) FROM T_VT"_s).toInt(), tours);
+    }
+}
+
+TEST_F(EntryCliTest, CompSetPostsAllFieldsOrNone)
+{
+    const int judge = file(u"SELECT MIN(NUM) FROM T_PERSON"_s).toInt();
+    const CliRun r = run({u"comp"_s, u"set"_s, u"NAME1=Кубок области"_s, u"DATA1=2026-05-02"_s,
+                          u"judge_num="_s + QString::number(judge), u"PLACE="_s});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(file(u"SELECT NAME1 || '/' || DATA1 || '/' || JUDGE_NUM || '/' || "
+                   u"IFNULL(PLACE, '-') FROM T_COMP"_s)
+                  .toString(),
+              u"Кубок области/2026-05-02/%1/-"_s.arg(judge));
+
+    struct Case {
+        QStringList args;
+        int status;
+        QString err;
+    };
+    const QList<Case> refused{
+        {{u"comp"_s, u"set"_s, u"NAME1=Другое"_s, u"DATA2=02.05.2026"_s},
+         1,
+         u"error: DATA2: ожидалась дата вида ГГГГ-ММ-ДД, получено «02.05.2026».\n"_s},
+        {{u"comp"_s, u"set"_s, u"NAME1=Другое"_s, u"SECR_NUM=99999"_s},
+         1,
+         u"error: Человека № 99999 нет в справочнике людей.\n"_s},
+        {{u"comp"_s, u"set"_s, u"NAME1=Другое"_s, u"SECR_NUM=один"_s},
+         1,
+         u"error: SECR_NUM: ожидался номер человека, получено «один».\n"_s},
+        {{u"comp"_s, u"set"_s, u"j_famname=Иванов"_s},
+         1,
+         u"error: У соревнования нет изменяемого поля j_famname.\n"_s},
+        {{u"comp"_s, u"set"_s, u"NAME1"_s}, 2, {}},
+        {{u"comp"_s, u"set"_s}, 2, {}},
+    };
+    for (const Case &c : refused) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.join(u' ').toStdString();
+        if (c.status == 1) {
+            EXPECT_EQ(r.err, c.err);
+        }
+        EXPECT_EQ(file(u"SELECT NAME1 FROM T_COMP"_s).toString(), u"Кубок области"_s);
+    }
+}

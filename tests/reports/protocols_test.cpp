@@ -2,12 +2,14 @@
 // Test templates print every variable as "name=value;" so the output shows exactly what the
 // protocol handed to the engine.
 
+#include "filevalue.h"
 #include "recordingprompter.h"
 #include "tempworkspace.h"
 
 #include "app/command.h"
 #include "app/currentcontext.h"
 #include "data/dm.h"
+#include "data/query.h"
 #include "data/store.h"
 #include "reports/protocols.h"
 #include "reports/rtf/cp1251.h"
@@ -456,6 +458,15 @@ TEST_F(ProtocolsTest, PoolTourListsEachGroupsFencersOnce)
         seen << m.captured(2);
     }
     EXPECT_EQ(seen, (QStringList{u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s, u"P5"_s, u"P6"_s}));
+
+    // The scratch query is left without the group filter: the next command of the session
+    // that opens it (another protocol, the tour summary) sees all its rows.
+    Query &scratch = *session->dm().qr_Temp;
+    scratch.clear();
+    scratch.add(u"SELECT NUM FROM T_PERSON"_s);
+    scratch.open();
+    EXPECT_EQ(scratch.recordCount(),
+              test::fileValue(ws().databaseFile(), u"SELECT COUNT(*) FROM T_PERSON"_s).toInt());
 }
 
 TEST_F(ProtocolsTest, RefusalsSayWhatIsWrongAndWriteNothing)
