@@ -99,7 +99,8 @@ def main():
                 dumps[bd] = dump(bd)[1]
             return dumps[bd]
 
-        failures, killed, tried, outcomes = 0, 0, {}, {'nothing': 0, 'everything': 0}
+        failures, killed, inside, tried = 0, 0, 0, {}
+        outcomes = {'nothing': 0, 'everything': 0}
         root = os.path.join(base, 'run')
         for k in range(a.kills):
             n, span, args = rnd.choice(by_kind[rnd.choice(kinds)])
@@ -120,6 +121,11 @@ def main():
                 killed += 1
             p.wait()
             tried[kind] = tried.get(kind, 0) + 1
+            # A journal left behind: the kill fell inside a write transaction, which SQLite
+            # rolls back when the database is next opened.
+            journal = os.path.join(root, 'bd', 'Nusk.sqlite-journal')
+            if os.path.exists(journal) and os.path.getsize(journal) > 0:
+                inside += 1
             whole, content = dump(os.path.join(root, 'bd'))
             if not whole:
                 ok, detail = False, 'integrity_check failed'
@@ -138,7 +144,8 @@ def main():
                 print('kill %d (step %d: %s): %s' % (k + 1, n, ' '.join(args), detail))
         print('crash-test: %d runs over %d kinds of command, %d killed mid-command, '
               '%d failed checks (--draw %d)' % (a.kills, len(tried), killed, failures, draw))
-        print('  killed runs that left nothing: %(nothing)d, everything: %(everything)d' % outcomes)
+        print('  killed runs that left nothing: %(nothing)d, everything: %(everything)d; '
+              % outcomes + 'inside a write transaction (journal left): %d' % inside)
         print('  runs per kind: ' + ', '.join('%s %d' % kv for kv in sorted(tried.items())))
         return 1 if failures else 0
     finally:
