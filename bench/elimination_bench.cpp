@@ -13,6 +13,7 @@
 #include "elimination/eliminationcommands.h"
 
 #include "benchmarkmain.h"
+#include "quietprompter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,14 +31,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kFencers = 128;
-
-class QuietPrompter : public Prompter {
-public:
-    void info(const QString &) override {}
-    void error(const QString &text) override { errors << text; }
-    bool confirm(const QString &) override { return true; }
-    QStringList errors;
-};
 
 struct Timing {
     double total = 0, slowest = 0, cpu = 0;

@@ -17,6 +17,7 @@
 #include "registry/competition.h"
 
 #include "benchmarkmain.h"
+#include "quietprompter.h"
 
 #include <QDate>
 #include <QProcess>
@@ -68,14 +69,6 @@ const char16_t *const kPatronymics[] = {u"Александрович", u"Дми�
                                         u"Андреевич",     u"Алексеевич",  u"Михайлович",
                                         u"Николаевич",    u"Владимирович"};
 const char16_t *const kStates[] = {u"МС", u"КМС", u"1 разряд", u"2 разряд", u"3 разряд", u""};
-
-class QuietPrompter : public Prompter {
-public:
-    void info(const QString &) override {}
-    void error(const QString &text) override { errors << text; }
-    bool confirm(const QString &) override { return true; }
-    QStringList errors;
-};
 
 struct Person {
     int num, org, trainer;
@@ -295,30 +288,25 @@ double slowest(const std::vector<double> &v)
 
 } // namespace
 
-BENCHMARK(ProgramToFirstPaint)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(15)
-    ->ComputeStatistics("min", fastest)
-    ->ComputeStatistics("max", slowest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(CliList, tbl_PART, "tbl_PART", kAspects[0].participants)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(25)
-    ->ComputeStatistics("min", fastest)
-    ->ComputeStatistics("max", slowest)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(CliList, tbl_ASPECT, "tbl_ASPECT", 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(25)
-    ->ComputeStatistics("min", fastest)
-    ->ComputeStatistics("max", slowest)
-    ->ReportAggregatesOnly(true);
+// Each repetition one start of a fresh process; the aggregates with the fastest and slowest.
+benchmark::internal::Benchmark *startsOfAProcess(benchmark::internal::Benchmark *b, int starts)
+{
+    return b->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(starts)
+        ->ComputeStatistics("min", fastest)
+        ->ComputeStatistics("max", slowest)
+        ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(ProgramToFirstPaint)->Apply([](auto *b) { startsOfAProcess(b, 15); });
+BENCHMARK_CAPTURE(CliList, tbl_PART, "tbl_PART", kAspects[0].participants)->Apply([](auto *b) {
+    startsOfAProcess(b, 25);
+});
+BENCHMARK_CAPTURE(CliList, tbl_ASPECT, "tbl_ASPECT", 1)->Apply([](auto *b) {
+    startsOfAProcess(b, 25);
+});
 
 int main(int argc, char **argv)
 {
