@@ -1,7 +1,11 @@
 #include "competitionscript.h"
 
+#include "app/classificationcommands.h"
+#include "app/commandtable.h"
+
 #include <QDate>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <random>
@@ -108,7 +112,7 @@ private:
                       u"--name"_s, u"Имя%1"_s.arg(i + 1), u"--org"_s, QString::number(club)}));
             onAspect({u"part"_s, u"add"_s, QString::number(person)});
         }
-        onAspect({u"seed"_s, u"random"_s});
+        onAspect(verbOf(drawClassification));
     }
 
     void runPools()
@@ -144,7 +148,7 @@ private:
             onAspect({u"group-totals"_s, QString::number(group)}, kPoolTour);
         }
         onAspect({u"summary"_s}, kPoolTour);
-        onAspect({u"seed"_s, u"place-to-start"_s});
+        onAspect(verbOf(copyPlaceToStart));
     }
 
     // Touches of the bouts of one pool: [winner][loser] from 0, the lower position winning.
@@ -272,13 +276,14 @@ Outcome runCompetition(StepRunner &runner, const FieldSize &field, const StepLog
 
 QString stepName(const QStringList &args)
 {
-    static const QStringList withSubcommand{u"person"_s, u"org"_s,    u"part"_s, u"seed"_s,
-                                            u"aspect"_s, u"report"_s, u"entry"_s};
     qsizetype i = 0;
     while (i < args.size() && args[i].startsWith(u"--"_s))
         i += args[i] == u"--yes"_s ? 1 : 2;
-    const QString verb = args.value(i);
-    return withSubcommand.contains(verb) ? verb + u' ' + args.value(i + 1) : verb;
+    const QString verb = args.value(i), next = args.value(i + 1);
+    // A word after the verb names its subcommand ("person add", "report pool-sheet"); numbers,
+    // touches, paths and options are its arguments.
+    static const QRegularExpression word(u"^[a-z][a-z0-9-]*$"_s);
+    return word.match(next).hasMatch() ? verb + u' ' + next : verb;
 }
 
 } // namespace vintrel::scenario

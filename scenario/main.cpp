@@ -3,7 +3,8 @@
 //   vintrel-scenario --root DIR [--cli VINTREL_CLI] [--fencers N] [--clubs C] [--aspects A]
 //                    [--table K] [--snapshots DIR]
 // --snapshots keeps the database folder as it was before each step (DIR/NNNNN/bd) and lists
-// the steps in DIR/steps.tsv (number, milliseconds, arguments separated by tabs).
+// the steps in DIR/steps.tsv (number, milliseconds, the step's name, arguments separated by
+// tabs).
 
 #include "competitionscript.h"
 #include "steprunners.h"
@@ -101,10 +102,11 @@ int main(int argc, char *argv[])
         whole.start();
         runCompetition(snapshotting ? *snapshotting : *runner, field,
                        [&](const QStringList &args, const StepResult &, double ms) {
-                           times.add(stepName(args), ms);
+                           const QString name = stepName(args);
+                           times.add(name, ms);
                            if (stepList)
-                               *stepList << ++number << '\t' << ms << '\t' << args.join(u'\t')
-                                         << '\n';
+                               *stepList << ++number << '\t' << ms << '\t' << name << '\t'
+                                         << args.join(u'\t') << '\n';
                        });
         const double wholeMs = whole.nsecsElapsed() / 1e6;
         runner.reset(); // the in-process session closes before the figures

@@ -18,18 +18,14 @@ Exit status 0 when every check held.
 """
 import argparse, os, random, shutil, signal, sqlite3, subprocess, sys, tempfile, time, zipfile
 
-# Steps that write nothing (de-open checks, report writes files only) or whose result is
-# drawn at random (seed random), so that "after" cannot be compared.
-NOT_TARGETS = {'de-open', 'report', 'list', 'seed random'}
-WITH_SUBCOMMAND = {'person', 'org', 'part', 'seed', 'aspect', 'report', 'entry', 'comp'}
+# Steps that write nothing (de-open checks, report writes files only), and the classification
+# drawn at random, whose "after" cannot be compared.
+READ_ONLY = {'de-open', 'report', 'list'}
 
 
-def step_kind(args):
-    i = 0
-    while i < len(args) and args[i].startswith('--'):
-        i += 1 if args[i] == '--yes' else 2
-    verb = args[i]
-    return verb + ' ' + args[i + 1] if verb in WITH_SUBCOMMAND else verb
+def is_target(kind):
+    words = kind.split()
+    return words[0] not in READ_ONLY and words[-1] != 'random'
 
 
 def dump(bd):
@@ -82,13 +78,12 @@ def main():
         steps = []
         with open(os.path.join(snaps, 'steps.tsv'), encoding='utf-8') as f:
             for line in f:
-                n, ms, *args = line.rstrip('\n').split('\t')
-                steps.append((int(n), float(ms) / 1000, args))
+                n, ms, kind, *args = line.rstrip('\n').split('\t')
+                steps.append((int(n), float(ms) / 1000, kind, args))
         by_kind = {}
         for step in steps:
-            kind = step_kind(step[2])
-            if kind not in NOT_TARGETS and kind.split()[0] not in NOT_TARGETS:
-                by_kind.setdefault(kind, []).append(step)
+            if is_target(step[2]):
+                by_kind.setdefault(step[2], []).append(step)
         kinds = sorted(by_kind)
         before = lambda n: os.path.join(snaps, '%05d' % n, 'bd')
         after = lambda n: before(n + 1) if n < len(steps) else os.path.join(ws, 'bd')
@@ -103,8 +98,7 @@ def main():
         outcomes = {'nothing': 0, 'everything': 0}
         root = os.path.join(base, 'run')
         for k in range(a.kills):
-            n, span, args = rnd.choice(by_kind[rnd.choice(kinds)])
-            kind = step_kind(args)
+            n, span, kind, args = rnd.choice(by_kind[rnd.choice(kinds)])
             shutil.rmtree(root, ignore_errors=True)
             shutil.copytree(ws, root, ignore=shutil.ignore_patterns('bd', '*.zip'))
             shutil.copytree(before(n), os.path.join(root, 'bd'))

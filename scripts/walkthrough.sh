@@ -27,7 +27,9 @@ for group in 1 2 3; do
 done
 # 3. The summary gives places; places become start numbers of the next tour.
 run --yes summary
-run --yes seed place-to-start
+# The context menu's "Скопировать место в стартовый номер", by the verb --help gives it.
+place_to_start=$("$cli" --help | awk -F '  +' '$3 == "Скопировать место в стартовый номер" { print $2 }')
+run --yes $place_to_start
 # 4. The table of the best eight.
 run --tour 7 set-kol 8
 run --tour 7 --yes prepare

@@ -95,4 +95,12 @@ QList<CommandEntry> entriesOf(const QString &place)
     return entries;
 }
 
+QStringList verbOf(ContextCommand command)
+{
+    for (const CommandTable *table : allCommandTables())
+        for (const CommandEntry &entry : *table)
+            if (entry.run == command && !entry.verb.isEmpty()) return entry.verb.split(u' ');
+    return {};
+}
+
 } // namespace vintrel

@@ -44,4 +44,8 @@ QList<const CommandTable *> allCommandTables();
 // The entries of every table that a menu, panel or window holds, in order.
 QList<CommandEntry> entriesOf(const QString &place);
 
+// The command-line words of the entry that runs `command` (empty when none does): what a
+// script types to run it.
+QStringList verbOf(ContextCommand command);
+
 } // namespace vintrel

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Seeding {
-    int firstRow = 0;    // the row of seed 1 in tbl_PART's seeding order
+    int firstRow = 0;    // the row ranked first in tbl_PART's seeding order
     bool inOrder = true; // seeds 1 … KOL of the tour stand in that order
 };
 
@@ -85,7 +85,7 @@ bool distributeIntoPools(TDM &dm, CurrentContext &context, bool byOrganization, 
         return false;
     }
 
-    // Seeds in order from seed 1: every participant of the aspect in the first tour, the
+    // In seeding order from the first: every participant of the aspect in the first tour, the
     // first KOL by start number later.
     const int available = parts.recordCount() - seeding.firstRow;
     const int count = qMin(firstTour ? parts.recordCount() : tourParticipantCount(dm), available);

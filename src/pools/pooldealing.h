@@ -12,9 +12,9 @@ struct PoolPlace {
     friend bool operator==(const PoolPlace &, const PoolPlace &) = default;
 };
 
-// Serpentine dealing of `participants` fencers in seeding order over `groups` pools: seed r
-// (from 0) goes in pass p = r / g + 1 to pool r mod g + 1 on odd passes and g − r mod g on
-// even ones, at position p. One place per seed, in seeding order.
+// Serpentine dealing of `participants` fencers in seeding order over `groups` pools: the fencer
+// ranked r (from 0) goes in pass p = r / g + 1 to pool r mod g + 1 on odd passes and g − r mod g
+// on even ones, at position p. One place per fencer, in seeding order.
 QList<PoolPlace> dealSerpentine(int participants, int groups);
 
 // The passes a dealing of `participants` over `groups` pools needs: the size of the largest pool.

@@ -76,8 +76,8 @@ bool isRtf(const QString &path)
 } // namespace
 
 // The whole competition on 32 fencers, each step through the tool's verbs on one session:
-// every step succeeds, the pool round ranks as its bouts say, the table (where the better
-// seed wins every bout) ends in seeding order, every protocol and the archive are written.
+// every step succeeds, the pool round ranks as its bouts say, the table (where the lower start
+// number wins every bout) ends in start-number order, every protocol and the archive are written.
 TEST(ScriptedCompetition, RunsFromTheRegistersToTheArchive)
 {
     test::TempWorkspace ws;
