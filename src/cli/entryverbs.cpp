@@ -49,16 +49,24 @@ int orgAdd(CliCall &c)
     return ExitOk;
 }
 
+// FIELD=VALUE arguments as (field, typed text) pairs; anything else is a usage error.
+QList<std::pair<QString, QString>> fieldAssignments(const QStringList &args,
+                                                    const QString &usageText)
+{
+    QList<std::pair<QString, QString>> fields;
+    for (const QString &a : args) {
+        const qsizetype eq = a.indexOf(u'=');
+        if (eq <= 0) usage(usageText);
+        fields.append({a.left(eq), a.mid(eq + 1)});
+    }
+    return fields;
+}
+
 int orgSet(CliCall &c)
 {
     if (c.args.size() < 3) usage(kOrgUsage);
     const int org = parseNumber(c.args[1], u"ORG"_s);
-    QList<std::pair<QString, QString>> fields;
-    for (int i = 2; i < c.args.size(); ++i) {
-        const qsizetype eq = c.args[i].indexOf(u'=');
-        if (eq <= 0) usage(kOrgUsage);
-        fields.append({c.args[i].left(eq), c.args[i].mid(eq + 1)});
-    }
+    const auto fields = fieldAssignments(c.args.mid(2), kOrgUsage);
     runCommand(c.prompter, [&] {
         setOrganizationFields(c.dm, org, fields);
         return true;
@@ -144,12 +152,7 @@ int comp(CliCall &c)
 {
     const QString compUsage = u"comp set FIELD=VALUE..."_s;
     if (c.args.size() < 2 || c.args[0] != u"set"_s) usage(compUsage);
-    QList<std::pair<QString, QString>> fields;
-    for (const QString &a : c.args.mid(1)) {
-        const qsizetype eq = a.indexOf(u'=');
-        if (eq <= 0) usage(compUsage);
-        fields.append({a.left(eq), a.mid(eq + 1)});
-    }
+    const auto fields = fieldAssignments(c.args.mid(1), compUsage);
     runCommand(c.prompter, [&] {
         setCompetitionFields(c.dm, fields);
         return true;
