@@ -1,8 +1,8 @@
 #include "competition.h"
 
 #include "app/command.h"
-#include "app/prompter.h"
 #include "app/currentcontext.h"
+#include "app/prompter.h"
 #include "data/datasource.h"
 #include "data/dm.h"
 #include "data/refusal.h"

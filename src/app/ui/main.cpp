@@ -31,7 +31,7 @@ int answerWithoutDisplay(int argc, char *argv[])
     const QCommandLineOption version = parser.addVersionOption();
     // Unknown options (Qt's own, such as -platform) are left to the application's parser.
     parser.parse(QCoreApplication::arguments());
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }
