@@ -5,11 +5,11 @@
 #include "tempworkspace.h"
 #include "twoaspects.h"
 
-#include "app/ui/aboutbox.h"
+#include "shell/aboutbox.h"
 #include "app/currentcontext.h"
 #include "widgets/datagrid.h"
 #include "widgets/guiprompter.h"
-#include "app/ui/tformmain.h"
+#include "shell/tformmain.h"
 
 #include <QApplication>
 #include <QCheckBox>
