@@ -5,6 +5,7 @@
 #include "app/command.h"
 #include "app/currentcontext.h"
 #include "app/prompter.h"
+#include "app/seedingcheck.h"
 #include "data/datasource.h"
 #include "data/dm.h"
 #include "data/refusal.h"
@@ -13,8 +14,10 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace vintrel {
@@ -175,6 +178,14 @@ QString startMismatch(TDM &dm, const Tour &tour)
     return u"Проверьте порядок стартовых номеров !!! Номер: "_s + QString::number(mismatch);
 }
 
+// The check's message, with the specified text on its first line, then which fencers carry
+// a repeated number and which numbers nobody carries.
+QString explainedMismatch(TDM &dm, const Tour &tour, const QString &mismatch)
+{
+    const QString problems = seedingProblems(dm.store(), tour.aspect, u"START"_s, tour.kol);
+    return problems.isEmpty() ? mismatch : mismatch + u'\n' + problems;
+}
+
 QString undecidedPairMessage(int circle, int pair)
 {
     return u"Итоги круга %1 не подведены: в паре %2 не определен результат боя. Сначала нажмите "
@@ -311,7 +322,7 @@ bool openEliminationTour(TDM &dm, CurrentContext &context, Prompter &prompter)
     const Tour tour = currentTour(dm, context);
     const QString mismatch = startMismatch(dm, tour);
     if (!mismatch.isEmpty()) {
-        prompter.error(mismatch + u'.');
+        prompter.error(explainedMismatch(dm, tour, mismatch + u'.'));
         return false;
     }
     return true;
@@ -323,7 +334,7 @@ bool buildFirstCircle(TDM &dm, CurrentContext &context, int circle, Prompter &pr
     const Tour tour = currentTour(dm, context);
     const QString mismatch = startMismatch(dm, tour);
     if (!mismatch.isEmpty()) {
-        prompter.error(mismatch);
+        prompter.error(explainedMismatch(dm, tour, mismatch));
         return false;
     }
     if (circle != 1) {
@@ -490,6 +501,25 @@ bool buildNextCircle(TDM &dm, CurrentContext &context, int circle, Prompter &pro
                                 .arg(target.second));
         throw RuleError(u"В пару %1 круга %2 попадают больше двух участников."_s.arg(target.second)
                             .arg(target.first));
+    }
+    // A circle built again while a later circle still holds what it carried before (the
+    // repechage sends the main winners two circles on) would meet a fencer already there.
+    std::map<std::pair<int, int>, std::vector<int>> startsIn; // (circle, pair) -> start numbers
+    std::set<int> circlesRead;
+    for (const Carried &c : carried)
+        if (circlesRead.insert(c.circle).second)
+            for (const Entrant &e : readCircle(dm, tour, c.circle))
+                startsIn[{c.circle, e.pair}].push_back(e.start);
+    for (const Carried &c : carried) {
+        std::vector<int> &starts = startsIn[{c.circle, c.pair}];
+        if (std::find(starts.begin(), starts.end(), c.start) != starts.end())
+            throw RuleError(
+                u"В паре %1 круга %2 участник со стартовым номером %3 оказался бы дважды: он "
+                u"уже перенесён в этот круг. Очистите круг %2 кнопкой «Удалить участников "
+                u"тура» и сформируйте круги снова."_s.arg(c.pair)
+                    .arg(c.circle)
+                    .arg(c.start));
+        starts.push_back(c.start);
     }
 
     const int next = qMin(circle + 1, tour.circles);

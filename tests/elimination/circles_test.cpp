@@ -319,3 +319,28 @@ TEST_F(Repechage, NoRepeatNoSwap)
     ASSERT_TRUE(next(3));
     EXPECT_EQ(pairs(4), u"1:1-9; 2:4-12; 3:3-11; 4:2-10"_s);
 }
+
+// The circle after the last sixteen sends its main winners two circles on. Clearing only the
+// next circle and building it again would carry them a second time into the pairs that
+// already hold them.
+TEST_F(Repechage, BuildingAgainIntoACircleThatHoldsTheFencerIsRefused)
+{
+    playToThirdCircle();
+    prompter.confirms.clear();
+    ASSERT_TRUE(onCircle(3, clearCircle));
+    const int before = fileCount(ws.databaseFile(), u"REZ_OLIMP"_s);
+    EXPECT_FALSE(next(2));
+    EXPECT_EQ(prompter.errors,
+              QStringList{u"В паре 1 круга 4 участник со стартовым номером 1 оказался бы дважды: "
+                          u"он уже перенесён в этот круг. Очистите круг 4 кнопкой «Удалить "
+                          u"участников тура» и сформируйте круги снова."_s});
+    EXPECT_EQ(fileCount(ws.databaseFile(), u"REZ_OLIMP"_s), before);
+    EXPECT_EQ(pairs(4), u"1:1; 2:4; 3:3; 4:2"_s);
+
+    // With circle 4 cleared as well, circle 2 carries into both again.
+    prompter.errors.clear();
+    ASSERT_TRUE(onCircle(4, clearCircle));
+    ASSERT_TRUE(next(2)) << prompter.errors.join(u'\n').toStdString();
+    EXPECT_EQ(pairs(3), u"1:8-9; 2:5-12; 3:6-11; 4:7-10"_s);
+    EXPECT_EQ(pairs(4), u"1:1; 2:4; 3:3; 4:2"_s);
+}

@@ -97,7 +97,9 @@ TEST_F(EliminationVerbs, RefusalsOfTheCommandLine)
     Store(ws.databaseFile()).exec(u"UPDATE T_PART SET START=5 WHERE NUM_ASPECT=0 AND START=3"_s);
     r = cli({u"de-open"_s});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.trimmed(), u"error: Проверьте порядок стартовых номеров !!! Номер: 4."_s);
+    // A message of several lines comes on one line, its breaks written as \n.
+    EXPECT_EQ(r.err.trimmed(), u"error: Проверьте порядок стартовых номеров !!! Номер: 4.\\nНомер "
+                               u"3 не присвоен ни одному участнику."_s);
     EXPECT_EQ(cli({u"de-totals"_s}).status, 2);
     EXPECT_EQ(cli({u"de-first"_s, u"1"_s}).status, 2);
 }
