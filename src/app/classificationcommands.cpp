@@ -246,6 +246,10 @@ bool zeroResults(TDM &dm, CurrentContext &context, Prompter &prompter)
                   {u"UPDATE T_PART"_s, u"SET FIGHT=0,VICTORY=0,PRICK=0,PRICK_PASS=0, PLACE=0"_s,
                    u"WHERE NUM_ASPECT=%1"_s.arg(aspect)});
         dm.tbl_PART->refresh();
+        // The totals hold no circle of the table any more: none is marked as added, so that
+        // clearing one later takes nothing out and adding it again counts it once.
+        dm.store().exec(u"UPDATE REZ_OLIMP SET ADDED=NULL WHERE NUM_ASPECT=?"_s, {aspect});
+        dm.tbl_REZ_OLIMP->refresh();
         // The current tour is no longer held; without a tour row there is nothing to clear.
         if (context.hasTour()) {
             Table &tour = *dm.tbl_VT;

@@ -46,6 +46,7 @@ bool copyPlaceToStart(TDM &dm, CurrentContext &context, Prompter &prompter,
 // "Обнулить результаты соревнований" (after a confirmation): bouts, victories, touches and
 // places of the aspect's participants become 0 and the current tour is no longer held.
 // Classification and start numbers stay; with no current tour row only the participants change.
+// No circle of the aspect's tables counts as added to the totals afterwards.
 bool zeroResults(TDM &dm, CurrentContext &context, Prompter &prompter);
 
 // The draw behind the random commands: the positions 0 … count-1 in a random order, each of

@@ -1,6 +1,8 @@
 #include "eliminationfixture.h"
 #include "filevalue.h"
 
+#include "app/classificationcommands.h"
+
 #include <set>
 
 using namespace vintrel;
@@ -264,4 +266,22 @@ TEST_F(Places, ClearingACircleRemovesItInEveryTourOfTheAspectOnly)
     EXPECT_EQ(count(u"NUM_ASPECT=1"_s), 1);
     EXPECT_EQ(dm->tbl_REZ_OLIMP->recordCount(), 0);        // the shown circle is now empty
     EXPECT_EQ(participantValue(1, u"FIGHT"_s).toInt(), 1); // totals stay
+}
+
+// After "Обнулить результаты соревнований" no circle counts as added: clearing one takes
+// nothing out of the zeroed totals, and adding it again counts it once.
+TEST_F(Places, ZeroedResultsHoldNoAddedCircle)
+{
+    startTable(7, 2);
+    playCircle(1);
+    ASSERT_TRUE(onCircle(1, addCircleToTotals));
+    EXPECT_EQ(totals(1), u"1 1 5 2"_s);
+    ASSERT_TRUE(run(zeroResults));
+    EXPECT_EQ(totals(1), u"0 0 0 0"_s);
+    ASSERT_TRUE(onCircle(1, addCircleToTotals)) << prompter.errors.join(u'\n').toStdString();
+    EXPECT_EQ(totals(1), u"1 1 5 2"_s);
+    ASSERT_TRUE(run(zeroResults));
+    ASSERT_TRUE(onCircle(1, clearCircle));
+    EXPECT_EQ(totals(1), u"0 0 0 0"_s);
+    EXPECT_EQ(totals(2), u"0 0 0 0"_s);
 }
