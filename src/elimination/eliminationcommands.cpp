@@ -238,14 +238,15 @@ void countInTotals(TDM &dm, const Tour &tour, const std::vector<Entrant> &rows, 
 enum class BoutWinner { Neither, First, Last };
 
 // The winner of a bout of two: more touches, or at a level score the one marked as winning on
-// priority. Refuses a level score without that mark (a bout cannot end level) and a mark that
-// contradicts the touches.
-BoutWinner boutWinner(const Entrant &first, const Entrant &last, int circle)
+// priority. Refuses a level score without that mark (a bout cannot end level; empty touches
+// count as 0) and a mark that contradicts the touches. Only a bout that `mayGoUnfenced` (the
+// bout for third place) may stay without touches on both sides: then neither wins it and both
+// keep third place.
+BoutWinner boutWinner(const Entrant &first, const Entrant &last, int circle, bool mayGoUnfenced)
 {
     const int a = first.prick.toInt(), b = last.prick.toInt(); // empty counts as 0
-    // No touches on either side: the bout was not fenced (a bout for third place may not be),
-    // and neither entrant wins it.
-    if (first.prick.isNull() && last.prick.isNull() && !first.priority && !last.priority)
+    if (mayGoUnfenced && first.prick.isNull() && last.prick.isNull() && !first.priority &&
+        !last.priority)
         return BoutWinner::Neither;
     if (a == b) {
         if (first.priority != last.priority)
@@ -524,7 +525,8 @@ bool totalCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompte
     for (int pair = 1; pair <= pairs; ++pair) {
         const auto found = byPair.find(pair);
         if (found != byPair.end() && found->second.size() > 1)
-            winners[pair] = boutWinner(found->second.front(), found->second.back(), circle);
+            winners[pair] = boutWinner(found->second.front(), found->second.back(), circle,
+                                       circlesAfter(tour, circle) == 0 && pair == 2);
     }
 
     DetachedSource detached(*dm.DS_REZ_OLIMP);

@@ -47,7 +47,8 @@ bool setCirclePriority(TDM &dm, CurrentContext &context, int circle, int start, 
 
 // "Подвести итоги круга". A bout of two ends with more touches for its winner, or level with the
 // winner marked as winning on priority; a level bout without the mark, or a mark on the entrant
-// with fewer touches, is refused naming pair and circle, and nothing is written.
+// with fewer touches, is refused naming pair and circle, and nothing is written. Empty touches
+// count as 0; only the bout for third place may stay unfenced (no touches on either side).
 bool totalCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompter);
 
 // "Сформировать след-щий круг". `shownCircle`, when given, receives the circle to show

@@ -220,16 +220,28 @@ TEST_F(Circles, PlaceIsCarriedWithEmptyAsZero)
     EXPECT_EQ(places[1].toInt(), 101);
 }
 
-// A bout with no touches on either side was not fenced: nobody wins it.
-TEST_F(Circles, ABoutNotFencedWhereTheLoserLeavesCarriesNobody)
+// A bout with no touches typed on either side is level at 0:0 like any other; only the bout for
+// third place may stay unfenced, its two entrants keeping third place.
+TEST_F(Circles, ABoutWithoutTouchesIsLevelExceptTheBoutForThirdPlace)
 {
-    startTable(7, 8);
+    startTable(7, 4);
+    ASSERT_TRUE(touches(1, 1, 5)); // pair 2 (3 - 2) not typed
+    ASSERT_TRUE(touches(1, 4, 3));
+    EXPECT_FALSE(onCircle(1, totalCircle));
+    EXPECT_EQ(prompter.errors,
+              QStringList{u"В паре 2 круга 1 равный счёт 0:0: исправьте уколы или отметьте "
+                          u"победителя по приоритету."_s});
     playCircle(1);
-    ASSERT_TRUE(touches(1, 5, u""_s));
-    ASSERT_TRUE(touches(1, 4, u""_s));
-    ASSERT_TRUE(onCircle(1, totalCircle));
+    ASSERT_TRUE(onCircle(1, giveCirclePlaces)); // both semi-final losers 3
     ASSERT_TRUE(next(1));
-    EXPECT_EQ(pairs(2), u"1:1; 2:3-2"_s);
+    EXPECT_EQ(pairs(2), u"1:1-2; 2:4-3"_s);
+    ASSERT_TRUE(touches(2, 1, 15)); // the final; the bout for third place is not fenced
+    ASSERT_TRUE(touches(2, 2, 9));
+    prompter.errors.clear();
+    ASSERT_TRUE(onCircle(2, totalCircle)) << prompter.errors.join(u'\n').toStdString();
+    ASSERT_TRUE(onCircle(2, giveCirclePlaces));
+    for (const auto &[start, place] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 3}})
+        EXPECT_EQ(placeOf(start), place) << start;
 }
 
 // A level bout is refused by the circle totals until its winner on priority is marked; the
