@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vintrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vintrel"));
     QApplication::setApplicationVersion(QStringLiteral(VINTREL_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vintrel-256.png")));
 
     // Qt's own dialogs and buttons speak Russian.
     QTranslator qtTranslator;
