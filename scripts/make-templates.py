@@ -122,9 +122,11 @@ def columns(doc, spec):
     return [(doc.text_width * w // total, t) for w, t in spec]
 
 
-def list_template(title, data, fields, with_tour=False):
+def list_template(title, data, fields, with_tour=False, subtitle=None):
     doc = Doc()
     heading(doc, 'A', 'B', title, 'C' if with_tour else None)
+    if subtitle:
+        doc.par(subtitle, 'qc', space_after=120)
     cols = columns(doc, [(w, t) for w, t, _ in fields])
     doc.row([(w, esc(t), 'c') for w, t in cols], bold=True)
     doc.keyword('SCAN(%s),noeof,CTS(%s.%s,ROWNO)' % (data, data, fields[1][2] or 'PLACE'))
@@ -167,8 +169,8 @@ def pool_sheet(k, bouts):
     for start in range(0, len(bouts), per_line):
         chunk = bouts[start:start + per_line]
         doc.par('   '.join('%d) %s' % (start + n + 1, b) for n, b in enumerate(chunk)))
-    doc.raw('\\pard\\plain\\tx3500\\tx9000\\sb360\\f0\\fs22 %s\\tab %s (%s)\\tab %s\\par\n' % (
-        esc('Старший судья:'), m('D.famnamej'), m('D.orgj'),
+    doc.raw('\\pard\\plain\\tx3500\\tx9000\\sb360\\f0\\fs22 %s\\tab %s\\tab %s\\par\n' % (
+        esc('Старший судья:'), m('senior'),
         esc('Судьи: ______________   ______________')))
     return doc
 
@@ -176,22 +178,27 @@ def pool_sheet(k, bouts):
 def pool_tour():
     doc = Doc(landscape=True, size=18)
     heading(doc, 'C', 'D', 'Результаты предварительного тура', 'E')
-    widths = [450, 3300, 1500] + [520] * 9 + [560, 560, 560, 700, 800]
+    widths = [450, 3300, 1500] + [520] * 9 + [560, 560, 560, 700, 700, 800]
     scale = doc.text_width / sum(widths)
     widths = [int(w * scale) for w in widths]
     titles = ['№', 'Фамилия, имя', 'Организация'] + [str(i) for i in range(1, 10)] + [
-        'Поб.', 'НУ', 'ПУ', 'НУ-ПУ', 'Коэф.']
+        'Поб.', 'НУ', 'ПУ', 'НУ-ПУ', 'В/Б', 'Коэф.']
     doc.keyword('SCAN(F)')
     doc.par(esc('Группа № ') + m('F.NUM_GROUP') + esc(', участников: ') + m('F.KOL'),
             bold=True, size=22, space_before=200, space_after=60)
     doc.row([(w, esc(t), 'c') for w, t in zip(widths, titles)], bold=True)
     doc.keyword('SCAN(A)')
     fields = ['NUM_START', None, 'ORG'] + ['F%d' % i for i in range(1, 10)] + [
-        'VICTORY', 'PRICK', 'PRICK_PASS', 'NUPU', 'VIC_FIGHT_A']
+        'VICTORY', 'PRICK', 'PRICK_PASS', 'NUPU', 'V/M', 'VIC_FIGHT_A']
     cells = []
     for w, f in zip(widths, fields):
         if f is None:
             cells.append((w, m('A.SURNAME') + ' ' + m('A.NAME'), ''))
+        elif f == 'V/M':
+            cells.append((w, m('A.VICTORY') + '/' + m('A.FIGHT'), 'c'))
+        elif f == 'VIC_FIGHT_A':
+            # The ratio with two decimals: a full double would wrap over three lines.
+            cells.append((w, m('FFIX(A.VIC_FIGHT_A,2)'), 'c'))
         else:
             cells.append((w, m('A.' + f), '' if f == 'ORG' else 'c'))
     doc.row(cells)
@@ -349,7 +356,7 @@ def templates():
         [(800, 'Кл-ция', 'CLASSIFICATION'), PART_FIELDS[1], PART_FIELDS[2], PART_FIELDS[3],
          PART_FIELDS[5]])
     yield 'РЕЗУЛЬТАТЫПРЕДВАРИТЕЛЬНОГОТУРА', results, list_template(
-        'Результаты тура', 'D', RESULT_FIELDS, with_tour=True)
+        'Результаты тура', 'D', RESULT_FIELDS, with_tour=True, subtitle=m('shows'))
     yield 'ОКОНЧАТЕЛЬНЫЕРЕЗУЛЬТАТЫ', results, list_template(
         'Окончательные результаты', 'D', FINAL_FIELDS)
     for k in range(4, 10):

@@ -3,12 +3,25 @@
 #include "store.h"
 #include "storeerror.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace vintrel {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A date as written in the store ("YYYY-MM-DD"); an empty or unreadable one stays empty.
+QVariant storedDate(const QVariant &stored)
+{
+    if (stored.isNull()) return {};
+    const QDate d = QDate::fromString(stored.toString().left(10), Qt::ISODate);
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+} // namespace
 
 Query::Query(Store &store, QObject *parent) : DataSet(parent), m_store(store) {}
 
@@ -32,13 +45,19 @@ void Query::open()
     for (int i = 0; i < record.count(); ++i)
         names << record.fieldName(i);
     setFields(names, names);
+    // A column read straight from a date field comes as a date, as the field does in its
+    // table: the protocols then print it the Russian way, not as the stored text.
+    const std::vector<std::optional<FieldType>> types = m_store.columnFieldTypes(text());
+    const auto isDate = [&types](int i) {
+        return size_t(i) < types.size() && types[size_t(i)] == FieldType::Date;
+    };
     m_allRows.clear();
     qint64 n = 0;
     while (q.next()) {
         Row row;
         row.rowid = ++n;
         for (int i = 0; i < names.size(); ++i)
-            row.values << q.value(i);
+            row.values << (isDate(i) ? storedDate(q.value(i)) : q.value(i));
         m_allRows.push_back(std::move(row));
     }
     m_open = true;

@@ -193,8 +193,7 @@ void Store::execPrepared(const QString &sql, const QVariantList &values,
     if (use) use(*q);
 }
 
-void Store::readEach(const QString &sql, const QVariantList &values,
-                     const std::function<void(sqlite3_stmt *)> &row)
+Store::StatementPtr Store::prepare(const QString &sql)
 {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *raw = nullptr;
@@ -203,8 +202,15 @@ void Store::readEach(const QString &sql, const QVariantList &values,
         sqlite3_finalize(raw);
         throw StoreError(u"Ошибка SQL: %1"_s.arg(QString::fromUtf8(sqlite3_errmsg(m_handle))));
     }
+    return StatementPtr(raw, sqlite3_finalize);
+}
+
+void Store::readEach(const QString &sql, const QVariantList &values,
+                     const std::function<void(sqlite3_stmt *)> &row)
+{
     // Finished however the reading ends, so it never holds the database busy.
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    const StatementPtr statement = prepare(sql);
+    sqlite3_stmt *raw = statement.get();
     for (int i = 0; i < values.size(); ++i)
         bindValue(raw, i + 1, values[i]);
     for (;;) {
@@ -214,6 +220,21 @@ void Store::readEach(const QString &sql, const QVariantList &values,
             throw StoreError(u"Ошибка SQL: %1"_s.arg(QString::fromUtf8(sqlite3_errmsg(m_handle))));
         row(raw);
     }
+}
+
+std::vector<std::optional<FieldType>> Store::columnFieldTypes(const QString &sql)
+{
+    const StatementPtr statement = prepare(sql);
+    sqlite3_stmt *raw = statement.get();
+    std::vector<std::optional<FieldType>> types;
+    for (int i = 0; i < sqlite3_column_count(raw); ++i) {
+        const char *table = sqlite3_column_table_name(raw, i);
+        const char *column = sqlite3_column_origin_name(raw, i);
+        const TableDef *def = table ? schemaTable(QString::fromUtf8(table)) : nullptr;
+        const FieldDef *field = def && column ? def->field(QString::fromUtf8(column)) : nullptr;
+        types.push_back(field ? std::optional(field->type) : std::nullopt);
+    }
+    return types;
 }
 
 void Store::verifySchema()

@@ -7,8 +7,11 @@
 #include <QString>
 #include <QVariantList>
 
+#include "schema.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -50,6 +53,10 @@ public:
     void readEach(const QString &sql, const QVariantList &values,
                   const std::function<void(sqlite3_stmt *)> &row);
 
+    // For each result column of a SELECT, the type of the table field it reads, when it reads
+    // one straight (a computed column has none: nullopt). The statement is prepared, not run.
+    std::vector<std::optional<FieldType>> columnFieldTypes(const QString &sql);
+
     void registerDataSet(DataSet *set);
     void unregisterDataSet(DataSet *set);
     void refreshAll();
@@ -63,6 +70,8 @@ public:
     bool isRereading() const { return m_rereading; }
 
 private:
+    using StatementPtr = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;
+    StatementPtr prepare(const QString &sql); // on the connection's own handle; throws StoreError
     void verifyVersion();
     void verifySchema();
 

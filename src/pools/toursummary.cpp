@@ -5,6 +5,7 @@
 #include "app/prompter.h"
 #include "app/tourstrip.h"
 #include "pools/grouptotals.h"
+#include "pools/tourranking.h"
 #include "data/datasource.h"
 #include "data/dm.h"
 #include "data/refusal.h"
@@ -12,7 +13,6 @@
 #include <QHash>
 #include <QSqlQuery>
 
-#include <array>
 #include <vector>
 
 namespace vintrel {
@@ -20,15 +20,6 @@ namespace vintrel {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The four numbers that decide whether two participants share a place; empty counts as 0.
-using Record = std::array<int, 4>; // FIGHT, VICTORY, PRICK, PRICK_PASS
-
-Record recordOf(const QSqlQuery &q, int firstColumn)
-{
-    return {q.value(firstColumn).toInt(), q.value(firstColumn + 1).toInt(),
-            q.value(firstColumn + 2).toInt(), q.value(firstColumn + 3).toInt()};
-}
 
 // Later tours take the participants whose start number is within the tour's size.
 QString tourCondition(TDM &dm, int tour)
@@ -69,33 +60,24 @@ void copyPoolResults(TDM &dm, Prompter &prompter, int aspect, int tour)
     }
 }
 
-// Places in the order of the ranking: ratio, index, touches scored, all descending; those
-// without bouts after everyone who fenced (their ratio would divide by zero).
+// Places of the tour's participants by the tour ranking; equal rankings keep the order of
+// the participants' rows.
 void rankTour(TDM &dm, int aspect, int tour)
 {
     QSqlQuery ranked = dm.store().exec(
         u"SELECT P.NUM, P.FIGHT, P.VICTORY, P.PRICK, P.PRICK_PASS FROM T_PART P "
-        u"WHERE P.NUM_ASPECT = %1%2 "
-        u"ORDER BY CASE WHEN IFNULL(P.FIGHT, 0) = 0 THEN 1 ELSE 0 END, "
-        u"P.VICTORY * (1.0 / P.FIGHT) DESC, P.PRICK - P.PRICK_PASS DESC, P.PRICK DESC, P.NUM"_s
-            .arg(aspect)
-            .arg(tourCondition(dm, tour)));
-    std::vector<std::pair<QVariant, int>> places;
-    Record previous{};
-    int place = 0, run = 0;
+        u"WHERE P.NUM_ASPECT = %1%2 ORDER BY P.NUM"_s.arg(aspect).arg(tourCondition(dm, tour)));
+    std::vector<QVariant> keys;
+    std::vector<TourRecord> records;
     while (ranked.next()) {
-        const Record record = recordOf(ranked, 1);
-        if (place > 0 && record == previous) {
-            ++run;
-        } else {
-            place += run == 0 ? 1 : run;
-            run = 1;
-        }
-        previous = record;
-        places.emplace_back(ranked.value(0), place);
+        keys.push_back(ranked.value(0));
+        records.push_back({ranked.value(1).toInt(), ranked.value(2).toInt(),
+                           ranked.value(3).toInt(), ranked.value(4).toInt()});
     }
-    for (const auto &[key, p] : places)
-        dm.store().execPrepared(u"UPDATE T_PART SET PLACE = ? WHERE NUM = ?"_s, {p, key});
+    const std::vector<int> places = tourPlaces(records);
+    for (size_t i = 0; i < keys.size(); ++i)
+        dm.store().execPrepared(u"UPDATE T_PART SET PLACE = ? WHERE NUM = ?"_s,
+                                {places[i], keys[i]});
 }
 
 void openPreview(TDM &dm, int aspect, int tour)

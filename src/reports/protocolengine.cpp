@@ -38,6 +38,11 @@ void ProtocolEngine::addQuery(const QString &sql)
     m_queries.push_back(std::move(query));
 }
 
+void ProtocolEngine::addRows(std::unique_ptr<RepDataSet> rows)
+{
+    m_datasets.push_back(std::move(rows));
+}
+
 void ProtocolEngine::executeAndOpen(int showCommand)
 {
     std::vector<RepDataSet *> datasets;

@@ -32,6 +32,8 @@ public:
     void addDataSet(DataSet &set, DataSource *source);
     // The next alias shows the rows of a SELECT statement, read by a query of this run's own.
     void addQuery(const QString &sql);
+    // The next alias shows rows the protocol made itself (figures computed, not stored).
+    void addRows(std::unique_ptr<RepDataSet> rows);
 
     // Fills RepRTF1.Infile into RepRTF1.OutFile with the datasets added so far, then opens the
     // result; a failure leaves as a RepError.
@@ -40,7 +42,7 @@ public:
 private:
     TDM &m_dm;
     std::vector<std::unique_ptr<Query>> m_queries;
-    std::vector<std::unique_ptr<DataSetAdapter>> m_datasets;
+    std::vector<std::unique_ptr<RepDataSet>> m_datasets;
 };
 
 } // namespace vintrel

@@ -6,6 +6,8 @@
 #include "data/dm.h"
 #include "data/refusal.h"
 #include "data/workspace.h"
+#include "pools/tourranking.h"
+#include "reports/rtf/memorydataset.h"
 #include "reports/rtf/repscaninfo.h"
 #include "reports/rtf/rtferrors.h"
 
@@ -13,6 +15,9 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <memory>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -135,6 +140,47 @@ void openScratch(Query &query, const QStringList &lines)
 
 // ---- lists and results of the aspect ----
 
+// A pool tour's results: each fencer of the tour with the totals of this tour's score row and
+// the place the tour summary gives them. After the table T_PART holds the table's figures, so
+// they cannot be read from there.
+std::unique_ptr<MemoryDataSet> poolTourResults(TDM &dm, int aspect, int tour)
+{
+    using Kind = RepDataSet::FieldKind;
+    QSqlQuery rows = dm.store().exec(
+        u"SELECT P.SURNAME, P.NAME, P.ORG, R.FIGHT, R.VICTORY, R.PRICK, R.PRICK_PASS, "
+        u"P.CLASSIFICATION, P.START FROM REZ_TOUR R JOIN T_PART P "
+        u"ON P.NUM_PERS = R.PART AND P.NUM_ASPECT = R.NUM_ASPECT "
+        u"WHERE R.NUM_ASPECT = ? AND R.NUM_TOUR = ? ORDER BY P.NUM"_s,
+        {aspect, tour});
+    std::vector<QVariantList> fencers;
+    std::vector<TourRecord> records;
+    while (rows.next()) {
+        QVariantList values;
+        for (int i = 0; i < 9; ++i)
+            values << rows.value(i);
+        records.push_back({values[3].toInt(), values[4].toInt(), values[5].toInt(),
+                           values[6].toInt()});
+        fencers.push_back(std::move(values));
+    }
+    const std::vector<int> places = tourPlaces(records);
+    std::vector<size_t> order(fencers.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return places[a] < places[b]; });
+    auto set = std::make_unique<MemoryDataSet>(
+        u"qr_TourResults"_s,
+        QStringList{u"SURNAME"_s, u"NAME"_s, u"ORG"_s, u"FIGHT"_s, u"VICTORY"_s, u"PRICK"_s,
+                    u"PRICK_PASS"_s, u"CLASSIFICATION"_s, u"START"_s, u"PLACE"_s, u"NUPU"_s},
+        std::vector<Kind>{Kind::Text, Kind::Text, Kind::Text, Kind::Integer, Kind::Integer,
+                          Kind::Integer, Kind::Integer, Kind::Integer, Kind::Integer,
+                          Kind::Integer, Kind::Integer});
+    for (const size_t i : order) {
+        const TourRecord &r = records[i];
+        set->addRow(fencers[i] << places[i] << r.prick - r.prickPass);
+    }
+    return set;
+}
+
 QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &request)
 {
     struct ListKind {
@@ -146,6 +192,7 @@ QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &reque
     const QString name = aspectName(dm, context);
 
     QString templateKind, outputSuffix;
+    bool poolTour = false;
     QStringList lines{u"SELECT"_s, u"SURNAME,"_s, u"NAME,"_s,
                       u"ORG, FIGHT, VICTORY, PRICK, PRICK_PASS, CLASSIFICATION, PLACE, START"_s,
                       u"FROM T_PART"_s};
@@ -168,6 +215,7 @@ QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &reque
         outputSuffix = u"_РЕЗУЛЬТАТЫ"_s + required(tour, u"Не задано название текущего тура"_s);
         lines << u"WHERE NUM_ASPECT=%1 AND PLACE<=%2"_s.arg(aspect).arg(tourSize(dm))
               << u"ORDER BY PLACE"_s;
+        poolTour = TDM::isPoolTour(tourKind(dm));
         break;
     }
     default: // the final results
@@ -187,12 +235,19 @@ QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &reque
                     u"ЛС_"_s + fileNamePart(name) + fileNamePart(outputSuffix) + u".rtf"_s,
                     request.openDocument);
     run.addOfficials(dm);
-    openScratch(*dm.qr_Temp, lines);
+    if (p == Protocol::TourResults)
+        run.add(u"shows"_s, poolTour ? u"Места и итоги боёв этого тура в группах"_s
+                                     : u"Места и итоги по таблице прямого выбывания"_s);
     ProtocolEngine &sets = run.datasets();
     sets.addTable(*dm.tbl_COMP);
     sets.addTable(*dm.tbl_ASPECT);
     if (p == Protocol::TourResults || p == Protocol::FinalResults) sets.addTable(*dm.tbl_VT);
-    sets.addDataSet(*dm.qr_Temp, dm.DS_Temp);
+    if (poolTour) {
+        sets.addRows(poolTourResults(dm, aspect, tourKind(dm)));
+    } else {
+        openScratch(*dm.qr_Temp, lines);
+        sets.addDataSet(*dm.qr_Temp, dm.DS_Temp);
+    }
     return run.execute();
 }
 
@@ -201,6 +256,16 @@ QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &reque
 void requirePoolTour(TDM &dm)
 {
     if (tourKind(dm) >= 7) throw RuleError(u"Выбран не предварительный тур!"_s);
+}
+
+// The pool's senior judge as the sheet prints him, "Name (organization)"; without one, a line
+// to write the name on by hand.
+QString seniorJudgeLine(const Table &groups)
+{
+    const QString name = groups.text(u"famnamej"_s).trimmed();
+    if (name.isEmpty()) return u"______________________________"_s;
+    const QString org = groups.text(u"orgj"_s).trimmed();
+    return org.isEmpty() ? name : u"%1 (%2)"_s.arg(name, org);
 }
 
 QString printPoolSheet(TDM &dm, CurrentContext &context, const ProtocolRequest &request)
@@ -237,6 +302,7 @@ QString printPoolSheet(TDM &dm, CurrentContext &context, const ProtocolRequest &
                                                u"организация"_s.arg(i)
                                                    .arg(group)));
     }
+    run.add(u"senior"_s, seniorJudgeLine(groups));
     ProtocolEngine &sets = run.datasets();
     sets.addTable(*dm.tbl_COMP);
     sets.addTable(*dm.tbl_ASPECT);

@@ -2,6 +2,7 @@
 #include "pools/pooldealing.h"
 #include "pools/poolsizes.h"
 #include "pools/pooltotals.h"
+#include "pools/tourranking.h"
 
 #include "data/refusal.h"
 
@@ -398,4 +399,33 @@ TEST(PoolTotals, WhenTheTwoCellsOfABoutAgree)
     for (const Case &c : cases)
         EXPECT_EQ(boutCellsAgree(c.mine, c.theirs), c.agree)
             << c.mine.toStdString() << " / " << c.theirs.toStdString();
+}
+
+// The tour ranking that both the summary and the tour results protocol use.
+TEST(TourPlaces, RankByRatioIndexTouchesAndShareOnlyWhenAllFourAreEqual)
+{
+    const struct {
+        const char *what;
+        std::vector<TourRecord> records; // fight, victory, prick, prickPass
+        std::vector<int> places;
+    } cases[] = {
+        {"ratio first, then index, then touches scored",
+         {{4, 2, 15, 12}, {4, 3, 10, 14}, {4, 2, 15, 10}, {4, 2, 16, 13}},
+         {4, 1, 2, 3}},
+        {"equal in all four share; the next skips the shared places",
+         {{4, 3, 18, 10}, {4, 2, 12, 12}, {4, 3, 18, 10}, {4, 1, 8, 16}},
+         {1, 3, 1, 4}},
+        {"2 of 6 equals 1 of 3 in ratio; the index decides",
+         {{6, 2, 20, 22}, {3, 1, 12, 11}},
+         {2, 1}},
+        {"equal ranking but not equal numbers: consecutive in the order given",
+         {{6, 3, 20, 20}, {4, 2, 20, 20}},
+         {1, 2}},
+        {"without bouts last, whatever else they hold",
+         {{0, 0, 25, 0}, {5, 0, 2, 25}},
+         {2, 1}},
+        {"nobody", {}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tourPlaces(c.records), c.places) << c.what;
 }

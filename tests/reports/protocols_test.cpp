@@ -569,14 +569,14 @@ TEST_F(ProtocolsTest, RefusalsSayWhatIsWrongAndWriteNothing)
     EXPECT_EQ(written(), 0);
 }
 
-// Lists: the tour's results take only the places within its size; the final results only
+// Lists: an elimination tour's results take only the places within its size; the final results only
 // participants with an organization and a person row.
 TEST_F(ProtocolsTest, ResultListsTakeTheDocumentedRows)
 {
     participants(0, 6);
     sql(u"UPDATE T_PART SET PLACE = NULL WHERE START = 2"_s);
     sql(u"UPDATE T_PART SET NUM_ORG = NULL WHERE START = 6"_s);
-    setKol(0, 1, 4);
+    setKol(0, 7, 4);
     const QByteArray rows = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\n"
                             "\\pard \\\\SCAN(D),noeof\\\\\\par\n\\pard <\\\\D.PLACE\\\\>\\par\n"
                             "\\pard \\\\ENDSCAN\\\\\\par\n}\n";
@@ -589,12 +589,72 @@ TEST_F(ProtocolsTest, ResultListsTakeTheDocumentedRows)
             out << it.next().captured(1);
         return out;
     };
-    EXPECT_EQ(places(outputText(print(Protocol::TourResults, 0, 1))),
+    EXPECT_EQ(places(outputText(print(Protocol::TourResults, 0, 7))),
               (QStringList{u"1"_s, u"3"_s, u"4"_s}));
     EXPECT_EQ(places(outputText(print(Protocol::FinalResults, 0, 1))),
               (QStringList{u""_s, u"1"_s, u"3"_s, u"4"_s, u"5"_s}));
-    setKol(0, 1, 0);
-    EXPECT_EQ(places(outputText(print(Protocol::TourResults, 0, 1))), QStringList());
+    setKol(0, 7, 0);
+    EXPECT_EQ(places(outputText(print(Protocol::TourResults, 0, 7))), QStringList());
+}
+
+// After the table T_PART holds the table's figures and places; the tour results of the pool
+// tour still print the pool's own: its bouts, victories, touches and the summary's ranking.
+TEST_F(ProtocolsTest, PoolTourResultsAfterTheTablePrintThePoolFigures)
+{
+    participants(0, 4);
+    setKol(0, 1, 4);
+    // What the table left in T_PART: 11 bouts each, places by the table.
+    sql(u"UPDATE T_PART SET FIGHT = 11, VICTORY = 9, PRICK = 70, PRICK_PASS = 40"_s);
+    sql(u"INSERT INTO TOUR_PR (NUM_ASPECT, NUM_TOUR, NUM_GROUP, KOL) VALUES (0, 1, 1, 4)"_s);
+    // The pool: P3 3 of 3, P1 2 of 3 (index +4), P4 2 of 3 (index +1), P2 none.
+    const int pool[4][4] = {{3, 2, 14, 10}, {3, 0, 6, 15}, {3, 3, 15, 5}, {3, 1, 9, 14}};
+    for (int i = 0; i < 4; ++i)
+        sql(u"INSERT INTO REZ_TOUR (NUM_ASPECT, NUM_TOUR, NUM_GROUP, NUM_START, PART, FIGHT, "
+            u"VICTORY, PRICK, PRICK_PASS) VALUES (0, 1, 1, ?, ?, ?, ?, ?, ?)"_s,
+            {i + 1, 101 + i, pool[i][0], pool[i][1], pool[i][2], pool[i][3]});
+    writeTemplate(u"РЕЗУЛЬТАТЫПРЕДВАРИТЕЛЬНОГОТУРА"_s,
+                  "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\n"
+                  "\\pard [\\\\shows\\\\]\\par\n\\pard \\\\SCAN(D),noeof\\\\\\par\n"
+                  "\\pard <\\\\D.PLACE\\\\ \\\\D.SURNAME\\\\ \\\\D.FIGHT\\\\ "
+                  "\\\\D.VICTORY\\\\ \\\\D.PRICK\\\\ \\\\D.PRICK_PASS\\\\>\\par\n"
+                  "\\pard \\\\ENDSCAN\\\\\\par\n}\n");
+    const QString text = outputText(print(Protocol::TourResults, 0, 1));
+    ASSERT_TRUE(ok) << prompter.errors.join(u' ').toStdString();
+    EXPECT_TRUE(text.contains(u"[Места и итоги боёв этого тура в группах]"_s));
+    QStringList rows;
+    static const QRegularExpression row(u"<([^>]*)>"_s);
+    for (auto it = row.globalMatch(text); it.hasNext();)
+        rows << it.next().captured(1);
+    EXPECT_EQ(rows, (QStringList{u"1 P3 3 3 15 5"_s, u"2 P1 3 2 14 10"_s, u"3 P4 3 1 9 14"_s,
+                                 u"4 P2 3 0 6 15"_s}))
+        << text.toStdString();
+}
+
+// What a reader of the shipped templates sees: a birth date the Russian way, the ratio with two
+// decimals beside V/M, a line to sign on for a pool without a senior judge.
+TEST_F(ProtocolsTest, ShippedTemplatesPrintDatesRatiosAndAnEmptyJudgeLine)
+{
+    participants(0, 6);
+    sql(u"UPDATE T_PERSON SET BIRTHDAY = '2005-07-16' WHERE NUM = 101"_s);
+    pools(1, 6);
+    sql(u"UPDATE REZ_TOUR SET FIGHT = 6, VICTORY = 4, VIC_FIGHT_A = 4.0 / 6 WHERE PART = 101"_s);
+
+    const QString results = outputText(print(Protocol::FinalResults, 0, 1));
+    ASSERT_TRUE(ok) << prompter.errors.join(u' ').toStdString();
+    EXPECT_TRUE(results.contains(u"16.07.2005"_s)) << results.toStdString();
+    EXPECT_FALSE(results.contains(u"2005-07-16"_s));
+
+    const QString tour = outputText(print(Protocol::PoolTour, 0, 1));
+    ASSERT_TRUE(ok) << prompter.errors.join(u' ').toStdString();
+    EXPECT_TRUE(tour.contains(u"0,67"_s)) << tour.toStdString();
+    EXPECT_TRUE(tour.contains(u"4/6"_s)) << tour.toStdString();
+    EXPECT_FALSE(tour.contains(u"0,666"_s));
+
+    const QString sheet = outputText(print(Protocol::PoolSheet, 0, 1, 1));
+    ASSERT_TRUE(ok) << prompter.errors.join(u' ').toStdString();
+    EXPECT_TRUE(sheet.contains(u"Старший судья:"_s));
+    EXPECT_FALSE(sheet.contains(u"()"_s)) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(u"______________________________"_s));
 }
 
 TEST(ProtocolFileNames, CharactersNoFileNameHoldsBecomeUnderscores)
