@@ -23,6 +23,12 @@ packages=(
     python3               # the crash test's driver
 )
 
+# LibreOffice converts protocols to PDF (report --pdf) and its tests. The full suite's
+# libreoffice-writer serves as well; the packages conflict, so only one is asked for.
+if ! dpkg-query -W -f='${Status}' libreoffice-writer 2>/dev/null | grep -q "install ok installed"; then
+    packages+=(libreoffice-writer-nogui)
+fi
+
 if [[ "${1:-}" == "--package" ]]; then
     packages+=(
         dpkg-dev          # dpkg-shlibdeps: the package's library dependencies

@@ -11,12 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// `report KIND [--group G]`: the protocol written to ROOT/Report without opening it; the
-// written file's path on a line of its own.
+// `report KIND [--group G] [--pdf]`: the protocol written to ROOT/Report without opening it;
+// the written file's path on a line of its own, then the PDF's with --pdf.
 int report(CliCall &c)
 {
     const QString usage =
-        u"использование: vintrel-cli report %1 [--group G]"_s.arg(protocolKinds().join(u'|'));
+        u"использование: vintrel-cli report %1 [--group G] [--pdf]"_s.arg(protocolKinds().join(u'|'));
     ProtocolRequest request;
     request.openDocument = false;
     QStringList positional;
@@ -25,6 +25,8 @@ int report(CliCall &c)
             if (i + 1 >= c.args.size()) throw UsageError{usage};
             request.group = parseNumber(c.args[++i], u"--group"_s);
             if (request.group <= 0) throw UsageError{u"--group: номер группы от 1"_s};
+        } else if (c.args[i] == u"--pdf"_s) {
+            request.alsoPdf = true;
         } else {
             positional << c.args[i];
         }
@@ -41,7 +43,10 @@ int report(CliCall &c)
         written = printProtocol(c.dm, c.context, c.prompter, request);
         return true;
     });
-    if (!written.isEmpty()) c.out << written << Qt::endl;
+    if (!written.isEmpty()) {
+        c.out << written << Qt::endl;
+        if (request.alsoPdf) c.out << pdfPathFor(written) << Qt::endl;
+    }
     return ExitOk;
 }
 
@@ -49,8 +54,9 @@ int report(CliCall &c)
 
 QList<CliVerb> reportVerbs()
 {
-    return {{u"report"_s, u"report KIND [--group G]"_s,
-             u"записать протокол в ROOT/Report (KIND: "_s + protocolKinds().join(u", "_s) + u")"_s,
+    return {{u"report"_s, u"report KIND [--group G] [--pdf]"_s,
+             u"записать протокол в ROOT/Report, с --pdf также в PDF (KIND: "_s +
+                 protocolKinds().join(u", "_s) + u")"_s,
              report}};
 }
 

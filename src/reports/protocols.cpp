@@ -633,21 +633,30 @@ bool protocolOfKind(const QString &kind, Protocol &protocol)
 
 QString printProtocol(TDM &dm, CurrentContext &context, Prompter &, const ProtocolRequest &request)
 {
+    // Refused before anything is written when the PDF cannot be made.
+    if (request.alsoPdf) requirePdfConverter();
     // What is being typed into a grid is part of what is printed.
     dm.tbl_PART->post();
+    QString written;
     switch (request.protocol) {
     case Protocol::PoolSheet:
-        return printPoolSheet(dm, context, request);
+        written = printPoolSheet(dm, context, request);
+        break;
     case Protocol::PoolTour:
-        return printPoolTour(dm, context, request);
+        written = printPoolTour(dm, context, request);
+        break;
     case Protocol::EliminationTable:
     case Protocol::RepechageTo16:
     case Protocol::Repechage16:
     case Protocol::Final:
-        return printEliminationProtocol(dm, context, request);
+        written = printEliminationProtocol(dm, context, request);
+        break;
     default:
-        return printList(dm, context, request);
+        written = printList(dm, context, request);
+        break;
     }
+    if (request.alsoPdf && !written.isEmpty()) convertToPdf(written);
+    return written;
 }
 
 } // namespace vintrel

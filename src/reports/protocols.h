@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pdfexport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,9 +33,10 @@ struct ProtocolRequest {
     Protocol protocol = Protocol::ListBySurname;
     bool openDocument = true; // the command-line tool never opens
     int group = 0;            // the pool sheet's NUM_GROUP; 0: the current TOUR_PR row
+    bool alsoPdf = false;     // a PDF of the protocol beside it (needs LibreOffice)
 };
 
-// Writes the protocol and returns the written file's path. An empty path without a message
+// Writes the protocol (and, when asked, its PDF) and returns the written RTF file's path. An empty path without a message
 // means the command had nothing to print (a table size outside every template's range).
 QString printProtocol(TDM &dm, CurrentContext &context, Prompter &prompter,
                       const ProtocolRequest &request);
@@ -49,7 +52,7 @@ QString fileNamePart(const QString &text);
 // The menu entries of "Протоколы" and "Печать группы": print the protocol and open it.
 template <Protocol protocol> bool printAndOpen(TDM &dm, CurrentContext &context, Prompter &prompter)
 {
-    printProtocol(dm, context, prompter, {protocol, true, 0});
+    printProtocol(dm, context, prompter, {protocol, true, 0, alsoSavePdf()});
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "app/command.h"
 #include "pools/toursummary.h"
+#include "reports/pdfexport.h"
 #include "catalog/commandcatalog.h"
 #include "app/currentcontext.h"
 #include "widgets/datagrid.h"
@@ -361,8 +362,17 @@ void TFormMain::buildMainMenu()
     bar->setObjectName(u"MainMenu1"_s);
 
     fillMenu(addMenu(bar, u"menuEdit"_s, u"Редактировать"_s, u"Редактирование информации"_s));
-    fillMenu(addMenu(bar, u"menuReports"_s, u"Протоколы"_s,
-                     u"Создание и распечатка необходимых протоколов"_s));
+    QMenu *reports = addMenu(bar, u"menuReports"_s, u"Протоколы"_s,
+                             u"Создание и распечатка необходимых протоколов"_s);
+    fillMenu(reports);
+    reports->addSeparator();
+    auto *alsoPdf = new QAction(u"Сохранять также в PDF"_s, reports);
+    alsoPdf->setObjectName(u"actAlsoPdf"_s);
+    alsoPdf->setCheckable(true);
+    alsoPdf->setChecked(alsoSavePdf());
+    alsoPdf->setStatusTip(u"Каждый протокол записывается ещё и в PDF (нужен LibreOffice)"_s);
+    connect(alsoPdf, &QAction::toggled, this, [](bool on) { setAlsoSavePdf(on); });
+    reports->addAction(alsoPdf);
     m_tablesMenu = addMenu(bar, u"menuTables"_s, u"Таблицы"_s);
     fillMenu(m_tablesMenu);
     m_tablesMenu->menuAction()->setVisible(false); // shown in edit mode only

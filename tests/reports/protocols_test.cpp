@@ -657,6 +657,73 @@ TEST_F(ProtocolsTest, ShippedTemplatesPrintDatesRatiosAndAnEmptyJudgeLine)
     EXPECT_TRUE(sheet.contains(u"______________________________"_s));
 }
 
+// --pdf: refused before anything is written when LibreOffice is missing; a conversion that
+// fails leaves no PDF, not even a part of one; a real one writes a PDF beside the RTF.
+TEST_F(ProtocolsTest, PdfBesideTheProtocolOnlyWhenTheConversionSucceeds)
+{
+    participants(0, 4);
+    const QDir report(ws().workspace().path(u"Report"_s));
+    const auto printPdf = [&] {
+        QString written;
+        ok = runCommand(prompter, [&] {
+            written = printProtocol(session->dm(), session->context(), prompter,
+                                    {Protocol::ListBySurname, false, 0, true});
+            return true;
+        });
+        return written;
+    };
+    const QByteArray path = qgetenv("PATH");
+    print(Protocol::Rating, 0, 1); // opens the session
+    const int before = int(report.entryList(QDir::Files | QDir::Hidden | QDir::AllDirs |
+                                            QDir::NoDotAndDotDot)
+                               .size());
+
+    // No soffice on the search path.
+    QTemporaryDir bin;
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    prompter.errors.clear();
+    printPdf();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(prompter.errors.value(0),
+              u"Для сохранения протокола в PDF нужен LibreOffice (пакет "
+              u"libreoffice-writer-nogui): программа soffice не найдена."_s);
+
+    // A converter that writes half a file and fails.
+    QFile fake(bin.path() + u"/soffice"_s);
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\n"
+               "outdir=\"\"; while [ $# -gt 0 ]; do [ \"$1\" = --outdir ] && outdir=$2; "
+               "last=$1; shift; done\n"
+               "name=$(basename \"$last\" .rtf)\nprintf '%%PDF-1.7 trunc' > \"$outdir/$name.pdf\"\n"
+               "echo 'Error: source file could not be loaded'; exit 1\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    prompter.errors.clear();
+    const QString rtf = printPdf();
+    qputenv("PATH", path);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(prompter.errors.value(0).startsWith(u"Не удалось сохранить протокол"_s))
+        << prompter.errors.join(u' ').toStdString();
+    EXPECT_TRUE(prompter.errors.value(0).contains(u"could not be loaded"_s));
+    // Nothing but the RTF came of it: no PDF, no temporary folder left behind.
+    EXPECT_EQ(report.entryList({u"*.pdf"_s}, QDir::Files).size(), 0);
+    EXPECT_EQ(report.entryList({u".pdf-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
+    EXPECT_EQ(int(report.entryList(QDir::Files | QDir::Hidden | QDir::AllDirs |
+                                   QDir::NoDotAndDotDot)
+                      .size()),
+              before + 1);
+
+    if (!pdfConverterAvailable()) GTEST_SKIP() << "LibreOffice is not installed (scripts/deps.sh)";
+    prompter.errors.clear();
+    const QString written = printPdf();
+    ASSERT_TRUE(ok) << prompter.errors.join(u' ').toStdString();
+    QFile pdf(pdfPathFor(written));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << pdf.fileName().toStdString();
+    EXPECT_EQ(pdf.read(5), "%PDF-");
+    EXPECT_TRUE(pdf.fileName().endsWith(u"ЛС_Юниоры_СПИСОКУЧАСТНИКОВ_ФАМ.pdf"_s));
+    EXPECT_EQ(report.entryList({u".pdf-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
+}
+
 TEST(ProtocolFileNames, CharactersNoFileNameHoldsBecomeUnderscores)
 {
     EXPECT_EQ(fileNamePart(u"Шпага/рапира: \"юниоры\" <1|2> * ?\\"_s),

@@ -9,6 +9,7 @@
 #include "widgets/datagrid.h"
 #include "app/helppage.h"
 #include "catalog/commandcatalog.h"
+#include "reports/pdfexport.h"
 #include "shell/tformmain.h"
 #include "widgets/fieldcolumns.h"
 
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -490,7 +492,8 @@ TEST_F(MainWindowTest, MainMenuHasEveryEntryWithItsHint)
                      u"Результаты предварительного тура"_s, u"Результаты тура прямого выбывания"_s,
                      u"Результаты тура прямого выбывания с утешением  до 16"_s,
                      u"Результаты тура прямого выбывания с утешением 16"_s, u"Финал"_s, u"-"_s,
-                     u"Текущие результаты тура"_s, u"Окончательные результаты текущего вида"_s}));
+                     u"Текущие результаты тура"_s, u"Окончательные результаты текущего вида"_s,
+                     u"-"_s, u"Сохранять также в PDF"_s}));
     EXPECT_EQ(
         menuEntries(topMenu(bar, u"Соревнование"_s)),
         (QStringList{u"Подготовить для публикации в Интернет"_s, u"-"_s, u"Сохранить текущее"_s,
@@ -613,8 +616,9 @@ TEST_F(MainWindowTest, MenusShowTheCommandTablesInOrder)
                                     u"menuCompetition"_s, u"menuHelp"_s, u"PopupMenu1"_s}) {
         const auto *menu = child<QMenu>(menuName);
         QStringList shown, listed;
+        // The PDF switch is a setting of the window, not a command of a table.
         for (const QAction *action : menu->actions())
-            if (!action->isSeparator())
+            if (!action->isSeparator() && action->objectName() != u"actAlsoPdf"_s)
                 shown << action->objectName() + (action->isEnabled() ? u"+"_s : u"-"_s);
         for (const CommandEntry &entry : entriesOf(menuName))
             if (entry.kind != CommandEntry::Separator)
@@ -663,4 +667,28 @@ TEST_F(MainWindowTest, SummaryShowsThePlacesAndThenHoldsTheTour)
     EXPECT_EQ(shownRows, 4);
     EXPECT_EQ(fileValue(u"SELECT STATE FROM T_VT WHERE NUM_ASPECT = 0 AND NUM_TOUR = 1"_s).toInt(),
               1);
+}
+
+// «Сохранять также в PDF» is a checked entry of "Протоколы" that the next start remembers.
+TEST_F(MainWindowTest, AlsoPdfEntryIsRememberedBetweenRuns)
+{
+    QStandardPaths::setTestModeEnabled(true); // the setting goes to a test folder
+    setAlsoSavePdf(false);
+    start();
+    auto *reports = child<QMenu>(u"menuReports"_s);
+    ASSERT_NE(reports, nullptr);
+    QAction *alsoPdf = reports->findChild<QAction *>(u"actAlsoPdf"_s);
+    ASSERT_NE(alsoPdf, nullptr);
+    EXPECT_EQ(alsoPdf->text(), u"Сохранять также в PDF"_s);
+    EXPECT_TRUE(alsoPdf->isCheckable());
+    EXPECT_FALSE(alsoPdf->isChecked());
+    alsoPdf->trigger();
+    EXPECT_TRUE(alsoSavePdf());
+
+    TFormMain again;
+    QAction *next = again.findChild<QAction *>(u"actAlsoPdf"_s);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->isChecked());
+    next->trigger();
+    EXPECT_FALSE(alsoSavePdf());
 }
