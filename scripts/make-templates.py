@@ -57,10 +57,14 @@ class Doc:
 
     def keyword(self, text):
         """A scan keyword on a line of its own (the engine drops that line)."""
-        self.parts.append('\\pard\\plain\\f0\\fs%d %s\\par\n' % (self.size, m(text)))
+        # Without paragraph formatting of its own, so that nothing of it stays between the
+        # heading row and the rows of a table: they remain one table whose heading repeats.
+        self.parts.append('%s\\par\n' % m(text))
 
-    def row(self, cells, size=None, bold=False, height=0):
-        """One table row; cells are (width, content, options) with options among
+    def row(self, cells, size=None, bold=False, height=0, header=False, keep_next=False):
+        """One table row, never split across pages; a header row repeats at the top of each
+        page the table runs onto; keep_next holds the row on the page of the next one.
+        Cells are (width, content, options) with options among
         'c' (centred), 'r' (right), 'black' (shaded), 'first'/'merged' (vertical merge)."""
         size = size or self.size
         defs, body, right = [], [], 0
@@ -76,10 +80,11 @@ class Doc:
             d += '\\clvertalc\\cellx%d' % right
             defs.append(d)
             align = '\\qc' if 'c' in opts else '\\qr' if 'r' in opts else '\\ql'
-            body.append('\\pard\\plain\\intbl%s\\f0\\fs%d%s %s\\cell' % (
-                align, size, '\\b' if bold else '', content if 'merged' not in opts else ''))
+            body.append('\\pard\\plain\\intbl%s%s\\f0\\fs%d%s %s\\cell' % (
+                align, '\\keepn' if keep_next else '', size, '\\b' if bold else '', content if 'merged' not in opts else ''))
         trh = '\\trrh%d' % height if height else ''
-        self.parts.append('\\trowd\\trgaph40\\trleft0\\trqc%s%s\n%s\n\\row\n' % (
+        trh += '\\trhdr' if header else ''
+        self.parts.append('\\trowd\\trgaph40\\trleft0\\trqc\\trkeep%s%s\n%s\n\\row\n' % (
             trh, ''.join(defs), '\n'.join(body)))
 
     def rtf(self, comment):
@@ -91,7 +96,10 @@ class Doc:
                 '\\paperw%d\\paperh%d\\margl%d\\margr%d\\margt%d\\margb%d%s\\sectd%s\n' % (
                     esc(comment), self.width, self.height, MARGIN, MARGIN, MARGIN, MARGIN,
                     orient, '\\lndscpsxn' if self.landscape else ''))
-        return head + ''.join(self.parts) + '}\n'
+        footer = ('{\\footer\\pard\\plain\\qc\\f0\\fs16 %s {\\field{\\*\\fldinst PAGE}'
+                  '{\\fldrslt 1}} %s {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}\n' % (
+                      esc('стр.'), esc('из')))
+        return head + footer + ''.join(self.parts) + '}\n'
 
 
 def heading(doc, comp, aspect, title, tour=None):
@@ -99,9 +107,8 @@ def heading(doc, comp, aspect, title, tour=None):
     for line in ('NAME1', 'NAME2', 'NAME3'):
         doc.par(m(comp + '.' + line), 'qc', bold=True, size=doc.size + 2)
     doc.par(m(comp + '.NAME'), 'qc', bold=True, size=doc.size + 6, space_before=60)
-    doc.raw('\\pard\\plain\\tqr\\tx%d\\sb60\\f0\\fs%d %s\\tab %s %s %s\\par\n' % (
-        doc.text_width, doc.size, m(comp + '.PLACE'), m(comp + '.DATA1'), esc('–'),
-        m(comp + '.DATA2')))
+    doc.raw('\\pard\\plain\\tqr\\tx%d\\sb60\\f0\\fs%d %s\\tab %s\\par\n' % (
+        doc.text_width, doc.size, m(comp + '.PLACE'), m('dates')))
     doc.par(m(aspect + '.NAME'), 'qc', bold=True, size=doc.size + 4, space_before=120)
     if tour:
         doc.par(m(tour + '.NAME_TOUR'), 'qc', size=doc.size + 2)
@@ -110,10 +117,10 @@ def heading(doc, comp, aspect, title, tour=None):
 
 def signatures(doc):
     tabs = '\\tx3000\\tx6500'
-    for role, name, org in (('Главный судья', 'judge', 'j_org'),
-                            ('Главный секретарь', 'secr', 's_org')):
-        doc.raw('\\pard\\plain%s\\sb360\\f0\\fs%d %s\\tab %s\\tab %s (%s)\\par\n' % (
-            tabs, doc.size, esc(role), esc('________________'), m(name), m(org)))
+    for role, name, org, keep in (('Главный судья', 'judge', 'j_org', '\\keepn'),
+                                  ('Главный секретарь', 'secr', 's_org', '')):
+        doc.raw('\\pard\\plain%s%s\\sb360\\f0\\fs%d %s\\tab %s\\tab %s (%s)\\par\n' % (
+            tabs, keep, doc.size, esc(role), esc('________________'), m(name), m(org)))
 
 
 def columns(doc, spec):
@@ -122,13 +129,13 @@ def columns(doc, spec):
     return [(doc.text_width * w // total, t) for w, t in spec]
 
 
-def list_template(title, data, fields, with_tour=False, subtitle=None):
-    doc = Doc()
+def list_template(title, data, fields, with_tour=False, subtitle=None, landscape=False):
+    doc = Doc(landscape=landscape)
     heading(doc, 'A', 'B', title, 'C' if with_tour else None)
     if subtitle:
         doc.par(subtitle, 'qc', space_after=120)
     cols = columns(doc, [(w, t) for w, t, _ in fields])
-    doc.row([(w, esc(t), 'c') for w, t in cols], bold=True)
+    doc.row([(w, esc(t), 'c') for w, t in cols], bold=True, header=True)
     doc.keyword('SCAN(%s),noeof,CTS(%s.%s,ROWNO)' % (data, data, fields[1][2] or 'PLACE'))
     cells = []
     for (w, _), (_, _, field) in zip(cols, fields):
@@ -145,8 +152,8 @@ def pool_sheet(k, bouts):
     for line in ('NAME1', 'NAME2', 'NAME3'):
         doc.par(m('A.' + line), 'qc', bold=True, size=20)
     doc.par(m('A.NAME'), 'qc', bold=True, size=26)
-    doc.raw('\\pard\\plain\\tqr\\tx%d\\f0\\fs22 %s\\tab %s %s %s\\par\n' % (
-        doc.text_width, m('A.PLACE'), m('A.DATA1'), esc('–'), m('A.DATA2')))
+    doc.raw('\\pard\\plain\\tqr\\tx%d\\f0\\fs22 %s\\tab %s\\par\n' % (
+        doc.text_width, m('A.PLACE'), m('dates')))
     doc.par(m('B.NAME') + esc('. ') + m('C.NAME_TOUR'), 'qc', bold=True, size=26,
             space_before=120)
     doc.par(esc('Группа № ') + m('D.NUM_GROUP') + esc('          Дорожка ______     Время ______'),
@@ -158,7 +165,7 @@ def pool_sheet(k, bouts):
             (1900, esc('Организация'), 'c')]
     head += [(score, str(j), 'c') for j in range(1, k + 1)]
     head += [(750, esc(t), 'c') for t in ('Поб.', 'НУ', 'ПУ', 'НУ-ПУ', 'Место')]
-    doc.row(head, bold=True)
+    doc.row(head, bold=True, header=True)
     for i in range(1, k + 1):
         cells = [(500, str(i), 'c'), (3600 + name_w, m('fn%d' % i), ''), (1900, m('o%d' % i), '')]
         cells += [(score, '', 'c black' if j == i else 'c') for j in range(1, k + 1)]
@@ -184,9 +191,9 @@ def pool_tour():
     titles = ['№', 'Фамилия, имя', 'Организация'] + [str(i) for i in range(1, 10)] + [
         'Поб.', 'НУ', 'ПУ', 'НУ-ПУ', 'В/Б', 'Коэф.']
     doc.keyword('SCAN(F)')
-    doc.par(esc('Группа № ') + m('F.NUM_GROUP') + esc(', участников: ') + m('F.KOL'),
-            bold=True, size=22, space_before=200, space_after=60)
-    doc.row([(w, esc(t), 'c') for w, t in zip(widths, titles)], bold=True)
+    doc.raw('\\pard\\plain\\keepn\\ql\\sb200\\sa60\\f0\\fs22\\b %s\\b0\\par\n' % (
+        esc('Группа № ') + m('F.NUM_GROUP') + esc(', участников: ') + m('F.KOL')))
+    doc.row([(w, esc(t), 'c') for w, t in zip(widths, titles)], bold=True, keep_next=True)
     doc.keyword('SCAN(A)')
     fields = ['NUM_START', None, 'ORG'] + ['F%d' % i for i in range(1, 10)] + [
         'VICTORY', 'PRICK', 'PRICK_PASS', 'NUPU', 'V/M', 'VIC_FIGHT_A']
@@ -201,8 +208,11 @@ def pool_tour():
             cells.append((w, m('FFIX(A.VIC_FIGHT_A,2)'), 'c'))
         else:
             cells.append((w, m('A.' + f), '' if f == 'ORG' else 'c'))
-    doc.row(cells)
+    # Every row of a pool holds to the next and the pool to the short paragraph after it,
+    # so a pool that fits on a page is never split.
+    doc.row(cells, keep_next=True)
     doc.keyword('ENDSCAN')
+    doc.par('', size=4)
     doc.keyword('ENDSCAN')
     signatures(doc)
     return doc
@@ -249,7 +259,7 @@ def bracket(title, first_by_start, n, later, landscape=None):
     head = [(width, esc('Круг 1' if first_by_start else 'Круг'), 'c')]
     for family, (label, _) in enumerate(later, start=1):
         head.append((width, esc(label), 'c'))
-    doc.row(head, bold=True)
+    doc.row(head, bold=True, header=True)
     for r in range(rows_total):
         label = ('%d. ' % starts[r]) if starts[r] else ''
         cells = [(width, label + entrant(first_vars[r]), '')]
@@ -272,7 +282,7 @@ def last_sixteen(title, by_start):
     width = doc.text_width // 4
     doc.row([(width, esc(t), 'c') for t in (
         'Круг 1/8 финала', 'Круг 1/4 финала и утешение', 'Утешение', 'Полуфинальный отбор')],
-        bold=True)
+        bold=True, header=True)
     if by_start:
         first = [str(s) for pair in seeding(16) for s in pair]
     else:
@@ -314,7 +324,7 @@ def final():
     return doc
 
 
-NUMERIC = {'CLASSIFICATION', 'START', 'PLACE', 'FIGHT', 'VICTORY', 'PRICK', 'PRICK_PASS', 'NUPU',
+NUMERIC = {'ORG_COUNT', 'CLASSIFICATION', 'START', 'PLACE', 'FIGHT', 'VICTORY', 'PRICK', 'PRICK_PASS', 'NUPU',
            'BIRTHDAY'}
 
 BOUTS = {
@@ -336,10 +346,11 @@ PART_FIELDS = [(500, '№', None), (2600, 'Фамилия', 'SURNAME'), (2000, '
 RESULT_FIELDS = [(700, 'Место', 'PLACE'), (2400, 'Фамилия', 'SURNAME'), (1800, 'Имя', 'NAME'),
                  (1500, 'Организация', 'ORG'), (650, 'Боев', 'FIGHT'), (650, 'Побед', 'VICTORY'),
                  (600, 'НУ', 'PRICK'), (600, 'ПУ', 'PRICK_PASS')]
-FINAL_FIELDS = [(700, 'Место', 'PLACE'), (3200, 'Фамилия, имя', 'FAMNAME'),
-                (1500, 'Организация', 'ORG_SHORT'), (1100, 'Разряд', 'STATE'),
-                (1300, 'Дата рожд.', 'BIRTHDAY'), (650, 'Боев', 'FIGHT'),
-                (650, 'Побед', 'VICTORY'), (700, 'НУ-ПУ', 'NUPU'), (700, 'Кл-ция', 'CLASSIFICATION')]
+FINAL_FIELDS = [(700, 'Место', 'PLACE'), (3000, 'Фамилия, имя', 'FAMNAME'),
+                (1500, 'Организация', 'ORG_SHORT'), (1400, 'Город', 'CITY'),
+                (1000, 'Разряд', 'STATE'), (1300, 'Дата рожд.', 'BIRTHDAY'),
+                (2400, 'Тренер', 'TRAINER'), (750, 'Боев', 'FIGHT'), (800, 'Побед', 'VICTORY'),
+                (800, 'НУ-ПУ', 'NUPU'), (800, 'Кл-ция', 'CLASSIFICATION')]
 
 
 def templates():
@@ -350,7 +361,8 @@ def templates():
         'Список участников', 'C', PART_FIELDS)
     yield 'СПИСОКУЧАСТНИКОВ_ОРГ', lists, list_template(
         'Список участников по организациям', 'C',
-        [PART_FIELDS[0], PART_FIELDS[3], PART_FIELDS[1], PART_FIELDS[2]] + PART_FIELDS[4:])
+        [PART_FIELDS[0], PART_FIELDS[3], (1400, 'Город', 'CITY'), (900, 'Чел. от орг.', 'ORG_COUNT'),
+         PART_FIELDS[1], PART_FIELDS[2]] + PART_FIELDS[4:])
     yield 'ПРЕДВАРИТЕЛЬНЫЙРЕЙТИНГУЧАСТНИКОВ', lists, list_template(
         'Предварительный рейтинг участников', 'C',
         [(800, 'Кл-ция', 'CLASSIFICATION'), PART_FIELDS[1], PART_FIELDS[2], PART_FIELDS[3],
@@ -358,7 +370,7 @@ def templates():
     yield 'РЕЗУЛЬТАТЫПРЕДВАРИТЕЛЬНОГОТУРА', results, list_template(
         'Результаты тура', 'D', RESULT_FIELDS, with_tour=True, subtitle=m('shows'))
     yield 'ОКОНЧАТЕЛЬНЫЕРЕЗУЛЬТАТЫ', results, list_template(
-        'Окончательные результаты', 'D', FINAL_FIELDS)
+        'Окончательные результаты', 'D', FINAL_FIELDS, landscape=True)
     for k in range(4, 10):
         yield 'ПРЕДВАРИТЕЛЬНЫЙТУР_%d' % k, (
             'A: T_COMP, B: T_ASPECT, C: T_VT, D: TOUR_PR; variables fn1..fn%d, o1..o%d' % (k, k)

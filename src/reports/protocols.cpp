@@ -11,6 +11,7 @@
 #include "reports/rtf/repscaninfo.h"
 #include "reports/rtf/rtferrors.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -74,6 +75,17 @@ int tourSize(TDM &dm)
     return dm.tbl_VT->isEmpty() ? 0 : dm.tbl_VT->intValue(u"KOL"_s);
 }
 
+// The competition's dates as a heading prints them: one date for a one-day event.
+QString competitionDates(const Table &comp)
+{
+    if (comp.isEmpty()) return {};
+    const QDate first = comp.value(u"DATA1"_s).toDate(), last = comp.value(u"DATA2"_s).toDate();
+    const auto text = [](const QDate &d) { return d.toString(u"dd.MM.yyyy"_s); };
+    if (!last.isValid() || last == first) return text(first);
+    if (!first.isValid()) return text(last);
+    return text(first) + u" – "_s + text(last);
+}
+
 // One run of the engine: the template and output names, the variables, the datasets.
 class ProtocolRun {
 public:
@@ -89,6 +101,7 @@ public:
             throw RuleError(u"Не удалось создать папку отчётов %1."_s.arg(ws.path(u"Report"_s)));
         if (!open) m_engine.RepRTF1.documentOpener = [](const QString &, int) { return 33; };
         m_engine.RepRTF1.ClearVariables();
+        m_dates = competitionDates(*dm.tbl_COMP);
     }
 
     TRepRTF &engine() { return m_engine.RepRTF1; }
@@ -112,6 +125,7 @@ public:
     // Any failure of the run is answered by the protocol's own message.
     QString execute()
     {
+        add(u"dates"_s, m_dates);
         try {
             m_engine.executeAndOpen(kShowNormal);
         } catch (const EOpenFailed &e) {
@@ -128,6 +142,7 @@ public:
 private:
     ProtocolEngine m_engine;
     QString m_templateFile;
+    QString m_dates;
 };
 
 void openScratch(Query &query, const QStringList &lines)
@@ -203,7 +218,13 @@ QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &reque
         break;
     case Protocol::ListByOrganization:
         templateKind = u"СПИСОКУЧАСТНИКОВ_ОРГ"_s;
-        lines << u"WHERE NUM_ASPECT=%1"_s.arg(aspect) << u"ORDER BY ORG COLLATE RUSSIAN"_s;
+        // Each row also names its organization's city and how many it entered.
+        lines.last() = u"FROM T_PART LEFT JOIN T_ORG ON T_ORG.NUM = T_PART.NUM_ORG"_s;
+        lines[3] += u", T_ORG.CITY, (SELECT COUNT(*) FROM T_PART X WHERE X.NUM_ASPECT = "
+                    u"T_PART.NUM_ASPECT AND X.ORG IS T_PART.ORG) AS ORG_COUNT"_s;
+        lines << u"WHERE NUM_ASPECT=%1"_s.arg(aspect)
+              << u"ORDER BY ORG COLLATE RUSSIAN, SURNAME COLLATE RUSSIAN, T_PART.NAME COLLATE "
+                 u"RUSSIAN"_s;
         break;
     case Protocol::Rating:
         templateKind = u"ПРЕДВАРИТЕЛЬНЫЙРЕЙТИНГУЧАСТНИКОВ"_s;
@@ -222,7 +243,8 @@ QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &reque
         templateKind = u"ОКОНЧАТЕЛЬНЫЕРЕЗУЛЬТАТЫ"_s;
         // The copies in T_PART give the names; the person row gives grade and birthday.
         lines = {u"SELECT P.PLACE, IFNULL(P.SURNAME,'')||' '||IFNULL(P.NAME,'') AS FAMNAME, "
-                 u"O.ORG_SHORT, PR.STATE, PR.BIRTHDAY,"_s,
+                 u"O.ORG_SHORT, O.CITY, PR.STATE, PR.BIRTHDAY, TRIM(IFNULL(PR.SURNAME1,'')||' '||"
+                 u"IFNULL(PR.NAME1,'')) AS TRAINER,"_s,
                  u"       P.FIGHT, P.VICTORY, P.PRICK-P.PRICK_PASS AS NUPU, P.CLASSIFICATION"_s,
                  u"FROM T_PART P, T_ORG O, T_PERSON PR"_s,
                  u"WHERE P.NUM_ASPECT=%1 AND P.NUM_ORG=O.NUM AND P.NUM_PERS=PR.NUM"_s.arg(aspect),
