@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -149,6 +150,12 @@ QWidget *TFormOlimp::buildRightPanel()
     BitBtn5 = addButton(panel, u"BitBtn5"_s, u"Вывести итоговое место"_s);
     BitBtn6 = addButton(panel, u"BitBtn6"_s, u"Сформировать след-щий круг"_s);
     BitBtn2 = addButton(panel, u"BitBtn2"_s, u"Печать протоколов боя"_s);
+    layout->addSpacing(12);
+    // The seven steps above in one, for a circle whose touches are all in.
+    btn_Finish = addButton(panel, u"btn_Finish"_s, u"Завершить круг"_s);
+    btn_Finish->setToolTip(
+        u"Итоги круга, добавление к итоговым, места и следующий круг (Ctrl+Enter)"_s);
+    btn_Finish->setStyleSheet(u"font-weight: bold;"_s);
     layout->addStretch(1);
 
     connect(BitBtn7, &QPushButton::clicked, this, [this] { runOnShownCircle(clearCircle); });
@@ -156,7 +163,13 @@ QWidget *TFormOlimp::buildRightPanel()
     connect(BitBtn3, &QPushButton::clicked, this, [this] { runOnShownCircle(totalCircle); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { runOnShownCircle(addCircleToTotals); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runOnShownCircle(giveCirclePlaces); });
-    connect(BitBtn6, &QPushButton::clicked, this, &TFormOlimp::nextCircleClicked);
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { runAndShowNext(buildNextCircle); });
+    connect(btn_Finish, &QPushButton::clicked, this, [this] { runAndShowNext(finishCircle); });
+    for (const QKeySequence keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, btn_Finish, &QPushButton::click);
+    }
     // The bout protocols are printed from the main window's menu "Протоколы".
     return panel;
 }
@@ -240,13 +253,12 @@ void TFormOlimp::tickPriority(int row, bool ticked)
     showCircle(m_dm, m_context, circle);
 }
 
-void TFormOlimp::nextCircleClicked()
+void TFormOlimp::runAndShowNext(ShowingCircleCommand command)
 {
     commitTypedCell();
     const int circle = shownCircle();
     int shown = circle;
-    runCommand(*m_prompter,
-               [&] { return buildNextCircle(m_dm, m_context, circle, *m_prompter, &shown); });
+    runCommand(*m_prompter, [&] { return command(m_dm, m_context, circle, *m_prompter, &shown); });
     if (shown != circle)
         RxSpinEdit1->setValue(shown); // shows that circle
     else
