@@ -86,8 +86,12 @@ TFormOlimp::TFormOlimp(TDM &dm, CurrentContext &context, const Workspace &worksp
     guardTypedTouches(dm);
     connect(
         dm.DS_REZ_OLIMP, &DataSource::editFailed, this,
-        [this](const QString &message) { m_prompter->error(message); },
+        [this](const QString &message) {
+            m_prompter->error(message);
+            DBGrid1->setFocus(); // back to the refused cell once the message is closed
+        },
         Qt::QueuedConnection); // not from inside the grid's commit of the cell
+    DBGrid1->setEnterMovesDown(true);
     connect(RxSpinEdit1, &QSpinBox::valueChanged, this, &TFormOlimp::circleChanged);
     resize(940, 560); // room for the column «Победа по приоритету»
 }
@@ -165,7 +169,7 @@ QWidget *TFormOlimp::buildRightPanel()
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runOnShownCircle(giveCirclePlaces); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { runAndShowNext(buildNextCircle); });
     connect(btn_Finish, &QPushButton::clicked, this, [this] { runAndShowNext(finishCircle); });
-    for (const QKeySequence keys :
+    for (const QKeySequence &keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto *shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, btn_Finish, &QPushButton::click);

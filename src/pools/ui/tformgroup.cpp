@@ -117,7 +117,12 @@ TFormGroup::TFormGroup(TDM &dm, CurrentContext &context, const Workspace &worksp
     header->setSectionResizeMode(DBGrid1->columns()->columnOf(u"famname"_s), QHeaderView::Stretch);
     connect(
         dm.DS_REZ_TOUR, &DataSource::editFailed, this,
-        [this](const QString &message) { m_prompter->error(message); }, Qt::QueuedConnection);
+        [this](const QString &message) {
+            m_prompter->error(message);
+            DBGrid1->setFocus();
+        },
+        Qt::QueuedConnection);
+    DBGrid1->setEnterMovesDown(true);
     lbl_Remaining = namedLabel(u"lbl_Remaining"_s, {}, this);
     layout->addWidget(lbl_Remaining);
     auto *sheet = new QHBoxLayout;
@@ -517,8 +522,11 @@ void TFormGroup::addSelectedParticipant()
 
 void TFormGroup::storeCell(int row, int cell, const QString &text)
 {
-    runCommand(*m_prompter,
-               [&] { return enterBoutCell(m_dm, m_context, row, cell, text, *m_prompter); });
+    if (!runCommand(*m_prompter,
+                    [&] { return enterBoutCell(m_dm, m_context, row, cell, text, *m_prompter); })) {
+        DBGrid1->markEditRefused(); // the cell stays current
+        DBGrid1->setFocus();        // and takes the keys again once the message is closed
+    }
 }
 
 void TFormGroup::printGroup()

@@ -253,10 +253,20 @@ TEST_F(FormOlimpTest, CtrlEnterFinishesACircleOrWritesNothing)
             grid->setFocus();
             QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
         };
+        // Enter moves down the touches column; a refused value keeps its cell, with the focus.
         typeTouches(olimp, 0, u"5"_s);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 4));
+        QApplication::setActiveWindow(olimp);
+        typeTouches(olimp, 1, u"-2"_s);
+        EXPECT_EQ(prompter.errors.size(), 1);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 4));
+        EXPECT_TRUE(grid->hasFocus());
+        prompter.errors.clear();
         typeTouches(olimp, 1, u"2"_s);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 4));
         typeTouches(olimp, 2, u"3"_s);
         typeTouches(olimp, 3, u"3"_s);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(3, 4)); // the last row stays
         prompter.infos.clear();
         finishWithKeys();
         EXPECT_EQ(prompter.errors, QStringList{u"В паре 2 круга 1 равный счёт 3:3: исправьте уколы "

@@ -270,6 +270,7 @@ TEST_F(PoolWindows, DisagreeingCellsAreColouredUntilMended)
         EXPECT_NE(background(0, f2), marked);
 
         type(0, f2, u"V5"_s); // 1-2 on one side only
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, f2)); // Enter moved down
         EXPECT_EQ(background(0, f2), marked);
         EXPECT_EQ(background(1, f1), marked);
         EXPECT_NE(background(0, f3), marked);
@@ -279,6 +280,10 @@ TEST_F(PoolWindows, DisagreeingCellsAreColouredUntilMended)
         EXPECT_TRUE(file(u"SELECT COUNT(*) FROM REZ_TOUR WHERE PRICK IS NOT NULL"_s).toInt() == 0);
 
         type(1, f1, u"V3"_s); // both won: still marked
+        type(2, f1, u"X3"_s); // refused: the cell stays current
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, f1));
+        EXPECT_EQ(prompter.errors.size(), 2);
+        prompter.errors.clear();
         EXPECT_EQ(background(0, f2), marked);
         EXPECT_EQ(background(1, f1), marked);
 
