@@ -154,6 +154,13 @@ QWidget *TFormOlimp::buildRightPanel()
     BitBtn5 = addButton(panel, u"BitBtn5"_s, u"Вывести итоговое место"_s);
     BitBtn6 = addButton(panel, u"BitBtn6"_s, u"Сформировать след-щий круг"_s);
     BitBtn2 = addButton(panel, u"BitBtn2"_s, u"Печать протоколов боя"_s);
+    // The bout protocols are printed from the main window's menu "Протоколы": the button
+    // says so rather than doing nothing.
+    BitBtn2->setEnabled(false);
+    const QString printHint =
+        u"Протоколы тура прямого выбывания печатаются из меню «Протоколы» главного окна"_s;
+    BitBtn2->setToolTip(printHint);
+    BitBtn2->setStatusTip(printHint);
     layout->addSpacing(12);
     // The seven steps above in one, for a circle whose touches are all in.
     btn_Finish = addButton(panel, u"btn_Finish"_s, u"Завершить круг"_s);
@@ -174,7 +181,6 @@ QWidget *TFormOlimp::buildRightPanel()
         auto *shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, btn_Finish, &QPushButton::click);
     }
-    // The bout protocols are printed from the main window's menu "Протоколы".
     return panel;
 }
 
