@@ -13,16 +13,19 @@ using namespace Qt::StringLiterals;
 std::optional<std::pair<int, int>> parseBoutScore(const QString &typed)
 {
     static const QRegularExpression score(u"^\\s*(-?\\d+)\\s*[\\s:\\-]\\s*(-?\\d+)\\s*$"_s);
-    const QRegularExpressionMatch m = score.match(typed);
-    if (!m.hasMatch()) return std::nullopt;
-    return std::pair{m.captured(1).toInt(), m.captured(2).toInt()};
+    // Touches are one digit each, so two digits side by side read as a score too: "53".
+    static const QRegularExpression digits(u"^\\s*(\\d)(\\d)\\s*$"_s);
+    for (const QRegularExpression *form : {&score, &digits})
+        if (const QRegularExpressionMatch m = form->match(typed); m.hasMatch())
+            return std::pair{m.captured(1).toInt(), m.captured(2).toInt()};
+    return std::nullopt;
 }
 
 std::pair<int, int> checkedBoutScore(const QString &typed)
 {
     if (const auto score = parseBoutScore(typed)) return *score;
     throw RuleError(u"«%1» — не счёт боя. Наберите уколы обоих участников через пробел, "
-                    u"двоеточие или дефис, например 5 3, 5:3 или 3-5."_s.arg(typed.trimmed()));
+                    u"двоеточие или дефис, например 5 3, 5:3 или 3-5 (или 53)."_s.arg(typed.trimmed()));
 }
 
 std::pair<QString, QString> boutCellsOf(int scoreA, int scoreB, PoolBoutWinner winner)

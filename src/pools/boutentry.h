@@ -13,7 +13,7 @@ namespace vintrel {
 // Which of the two fencers of a bout (A, the first named, or B) won on priority.
 enum class PoolBoutWinner { Unnamed, A, B };
 
-// Two scores as the operator types them: "5 3", "5:3" or "5-3" (A's touches first). Anything
+// Two scores as the operator types them: "5 3", "5:3", "5-3" or "53" (A's touches first). Anything
 // else is no score (nullopt); the range is checked by boutCellsOf.
 std::optional<std::pair<int, int>> parseBoutScore(const QString &typed);
 

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScoreCase{u"3-5"_s, std::pair{3, 5}}, ScoreCase{u" 0  5 "_s, std::pair{0, 5}},
                       ScoreCase{u"4 : 4"_s, std::pair{4, 4}},
                       ScoreCase{u"12 3"_s, std::pair{12, 3}}, // refused later, by its range
-                      ScoreCase{u"-1 3"_s, std::pair{-1, 3}}, ScoreCase{u"53"_s, std::nullopt},
+                      ScoreCase{u"-1 3"_s, std::pair{-1, 3}}, ScoreCase{u"53"_s, std::pair{5, 3}}, ScoreCase{u"531"_s, std::nullopt},
                       ScoreCase{u"5"_s, std::nullopt}, ScoreCase{u"V5 D3"_s, std::nullopt},
                       ScoreCase{u""_s, std::nullopt}, ScoreCase{u"5 3 1"_s, std::nullopt}));
 

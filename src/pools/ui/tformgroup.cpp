@@ -276,7 +276,7 @@ QWidget *TFormGroup::buildBoutEntry()
     column->addWidget(lbl_Bout);
     edt_Score = new QLineEdit(box);
     edt_Score->setObjectName(u"edt_Score"_s);
-    edt_Score->setPlaceholderText(u"счёт: 5 3, 5:3 или 3-5, затем Enter"_s);
+    edt_Score->setPlaceholderText(u"счёт: 53, 5 3, 5:3 или 3-5, затем Enter"_s);
     setHint(edt_Score, u"Уколы участников боя по порядку и Enter; Backspace или ↑ — к "
                        u"предыдущему бою, ↓ — к следующему"_s);
     edt_Score->installEventFilter(this);

@@ -324,9 +324,9 @@ TEST_F(PoolWindows, APoolOfSevenTypedThroughTheBoutList)
         };
         EXPECT_EQ(liveColumn(5), u"1 1 1 1 1 1 1"_s); // nobody has fenced: all level
 
-        // The smaller position wins 5:2, typed A's touches first in the three ways; bout 7,
+        // The smaller position wins 5:2, typed A's touches first in the four ways; bout 7,
         // 6-7, ends 2:2 and is won by 7 on priority.
-        const QStringList separators{u" "_s, u":"_s, u"-"_s};
+        const QStringList separators{u" "_s, u":"_s, u"-"_s, u""_s};
         const QList<std::pair<int, int>> order{
             {1, 4}, {2, 5}, {3, 6}, {7, 1}, {5, 4}, {2, 3}, {6, 7}, {5, 1}, {4, 3}, {6, 2}, {5, 7},
             {3, 1}, {4, 6}, {7, 2}, {3, 5}, {1, 6}, {2, 4}, {7, 3}, {6, 5}, {1, 2}, {4, 7}};
@@ -348,7 +348,7 @@ TEST_F(PoolWindows, APoolOfSevenTypedThroughTheBoutList)
                 continue;
             }
             const int scoreA = a < b ? 5 : 2, scoreB = a < b ? 2 : 5;
-            QTest::keyClicks(score, QString::number(scoreA) + separators[i % 3] +
+            QTest::keyClicks(score, QString::number(scoreA) + separators[i % 4] +
                                         QString::number(scoreB));
             QTest::keyClick(score, Qt::Key_Return);
         }
