@@ -1,8 +1,8 @@
 // Timings of the pool commands on a large pool tour: 256 fencers of 20 organizations (some
 // without one) dealt into 37 pools with the organization option, and the totals of every pool
 // with every bout entered; one bout entered through its command in a tour of 128 fencers, and
-// the live standings of a full pool of 9. Every command commits for real (synchronous=FULL); set TMPDIR to
-// choose the disk.
+// the live standings of a full pool of 9. Every command commits for real (synchronous=FULL); set
+// TMPDIR to choose the disk.
 
 #include "app/command.h"
 #include "app/currentcontext.h"
@@ -54,8 +54,7 @@ QList<int> organizations(int fencers = kFencers)
 }
 
 struct PoolTour {
-    explicit PoolTour(int fencers = kFencers, int pools = kPools)
-        : workspace(dir.path() + u"/ws"_s)
+    explicit PoolTour(int fencers = kFencers, int pools = kPools) : workspace(dir.path() + u"/ws"_s)
     {
         workspace.create(false);
         {
@@ -163,7 +162,7 @@ void BM_LiveRankingOfAPoolOfNine(benchmark::State &state)
         row.key = a;
         row.position = a;
         for (int b = 1; b <= 9; ++b)
-            row.cells[size_t(b - 1)] = a == b ? u"--"_s
+            row.cells[size_t(b - 1)] = a == b  ? u"--"_s
                                        : a < b ? u"V5"_s
                                                : u"D%1"_s.arg((a * b) % 5);
         rows << row;

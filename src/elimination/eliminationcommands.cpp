@@ -43,7 +43,7 @@ struct Entrant {
     int start = 0;
     QVariant place, part, prick, prickPass, victory;
     bool priority = false; // won on priority at a level score
-    bool added = false;    // counted in the participant's totals ("Добавить рез-ты к итоговым")
+    bool added = false; // counted in the participant's totals ("Добавить рез-ты к итоговым")
     bool decided() const { return !victory.isNull(); }
     bool won() const { return victory.toBool(); }
 };
@@ -480,8 +480,7 @@ bool writeCircleRow(TDM &dm, CurrentContext &context, int circle, int start,
             if (*priority)
                 for (const Entrant &e : rows)
                     if (e.pair == row->pair && e.num != row->num && e.priority)
-                        dm.store().exec(u"UPDATE REZ_OLIMP SET PRIORITY=0 WHERE NUM=?"_s,
-                                        {e.num});
+                        dm.store().exec(u"UPDATE REZ_OLIMP SET PRIORITY=0 WHERE NUM=?"_s, {e.num});
             dm.store().exec(u"UPDATE REZ_OLIMP SET PRIORITY=? WHERE NUM=?"_s,
                             {*priority ? 1 : 0, row->num});
         }

@@ -112,8 +112,8 @@ void DataGrid::commitData(QWidget *editor)
 void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     // A delegate closes with SubmitModelCache on Enter (Tab and focus changes use other hints).
-    const bool down = m_enterMovesDown && hint == QAbstractItemDelegate::SubmitModelCache &&
-                      !m_editRefused;
+    const bool down =
+        m_enterMovesDown && hint == QAbstractItemDelegate::SubmitModelCache && !m_editRefused;
     const QModelIndex from = currentIndex();
     QTableView::closeEditor(editor, hint);
     m_editRefused = false;

@@ -161,9 +161,9 @@ TEST_F(EliminationVerbs, FinishingACircleDoesEveryStepOrNone)
                         u"OR NUM_CIRCLE = 2"_s)
                       .toInt(),
                   0);
-        EXPECT_EQ(value(u"SELECT COUNT(*) FROM T_PART WHERE FIGHT IS NOT NULL OR PLACE < 100"_s)
-                      .toInt(),
-                  0);
+        EXPECT_EQ(
+            value(u"SELECT COUNT(*) FROM T_PART WHERE FIGHT IS NOT NULL OR PLACE < 100"_s).toInt(),
+            0);
     };
     touches(1, 1, u"5"_s);
     touches(1, 4, u"3"_s);
@@ -192,10 +192,11 @@ TEST_F(EliminationVerbs, FinishingACircleDoesEveryStepOrNone)
                     u"REZ_OLIMP WHERE NUM_CIRCLE = 2 ORDER BY NUM_PAIR, NUM_START)"_s)
                   .toString(),
               u"1/1,1/3,2/2,2/4"_s);
-    EXPECT_EQ(value(u"SELECT group_concat(FIGHT || '/' || VICTORY || '/' || PRICK || '/' || "
-                    u"PRICK_PASS) FROM (SELECT * FROM T_PART WHERE NUM_ASPECT = 0 ORDER BY START)"_s)
-                  .toString(),
-              u"1/1/5/3,1/0/4/4,1/1/4/4,1/0/3/5"_s);
+    EXPECT_EQ(
+        value(u"SELECT group_concat(FIGHT || '/' || VICTORY || '/' || PRICK || '/' || "
+              u"PRICK_PASS) FROM (SELECT * FROM T_PART WHERE NUM_ASPECT = 0 ORDER BY START)"_s)
+            .toString(),
+        u"1/1/5/3,1/0/4/4,1/1/4/4,1/0/3/5"_s);
     r = cli({u"de-finish"_s, u"1"_s}); // the same circle again
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.trimmed(), u"error: Результаты круга 1 уже добавлены к итоговым."_s);

@@ -34,9 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScoreCase{u"3-5"_s, std::pair{3, 5}}, ScoreCase{u" 0  5 "_s, std::pair{0, 5}},
                       ScoreCase{u"4 : 4"_s, std::pair{4, 4}},
                       ScoreCase{u"12 3"_s, std::pair{12, 3}}, // refused later, by its range
-                      ScoreCase{u"-1 3"_s, std::pair{-1, 3}}, ScoreCase{u"53"_s, std::pair{5, 3}}, ScoreCase{u"531"_s, std::nullopt},
-                      ScoreCase{u"5"_s, std::nullopt}, ScoreCase{u"V5 D3"_s, std::nullopt},
-                      ScoreCase{u""_s, std::nullopt}, ScoreCase{u"5 3 1"_s, std::nullopt}));
+                      ScoreCase{u"-1 3"_s, std::pair{-1, 3}}, ScoreCase{u"53"_s, std::pair{5, 3}},
+                      ScoreCase{u"531"_s, std::nullopt}, ScoreCase{u"5"_s, std::nullopt},
+                      ScoreCase{u"V5 D3"_s, std::nullopt}, ScoreCase{u""_s, std::nullopt},
+                      ScoreCase{u"5 3 1"_s, std::nullopt}));
 
 struct CellsCase {
     int a, b;
@@ -135,8 +136,8 @@ TEST_F(BoutVerb, WritesBothCellsOrRefusesWritingNothing)
     EXPECT_EQ(cells(2, 1), u"--|||D3||"_s);
     EXPECT_EQ(cells(2, 4), u"V5|||--||"_s);
     // Retyped: the bout is replaced, won on priority by position 1 at 4:4.
-    EXPECT_EQ(run({u"bout"_s, u"2"_s, u"4"_s, u"1"_s, u"4"_s, u"4"_s, u"--winner"_s, u"B"_s}).status,
-              0);
+    EXPECT_EQ(
+        run({u"bout"_s, u"2"_s, u"4"_s, u"1"_s, u"4"_s, u"4"_s, u"--winner"_s, u"B"_s}).status, 0);
     EXPECT_EQ(cells(2, 1), u"--|||V4||"_s);
     EXPECT_EQ(cells(2, 4), u"D4|||--||"_s);
 
@@ -146,17 +147,23 @@ TEST_F(BoutVerb, WritesBothCellsOrRefusesWritingNothing)
         QString error;
     };
     const QList<Refused> refused{
-        {{u"2"_s, u"1"_s, u"2"_s, u"10"_s, u"3"_s}, 1,
+        {{u"2"_s, u"1"_s, u"2"_s, u"10"_s, u"3"_s},
+         1,
          u"error: Счёт 10:3 не записать: уколов в бою — от 0 до 9 у каждого участника."_s},
-        {{u"2"_s, u"1"_s, u"2"_s, u"-1"_s, u"3"_s}, 1,
+        {{u"2"_s, u"1"_s, u"2"_s, u"-1"_s, u"3"_s},
+         1,
          u"error: Счёт -1:3 не записать: уколов в бою — от 0 до 9 у каждого участника."_s},
-        {{u"2"_s, u"1"_s, u"2"_s, u"3"_s, u"3"_s}, 1,
+        {{u"2"_s, u"1"_s, u"2"_s, u"3"_s, u"3"_s},
+         1,
          u"error: Счёт 3:3 равный: укажите, кто из участников победил по приоритету."_s},
-        {{u"2"_s, u"1"_s, u"2"_s, u"5"_s, u"3"_s, u"--winner"_s, u"B"_s}, 1,
+        {{u"2"_s, u"1"_s, u"2"_s, u"5"_s, u"3"_s, u"--winner"_s, u"B"_s},
+         1,
          u"error: При счёте 5:3 победителем не может быть участник, нанёсший меньше уколов."_s},
-        {{u"2"_s, u"1"_s, u"7"_s, u"5"_s, u"3"_s}, 1,
+        {{u"2"_s, u"1"_s, u"7"_s, u"5"_s, u"3"_s},
+         1,
          u"error: В группе 2 нет участника под номером 7."_s},
-        {{u"2"_s, u"3"_s, u"3"_s, u"5"_s, u"3"_s}, 1,
+        {{u"2"_s, u"3"_s, u"3"_s, u"5"_s, u"3"_s},
+         1,
          u"error: Участник под номером 3 не фехтует сам с собой."_s},
         {{u"4"_s, u"1"_s, u"2"_s, u"5"_s, u"3"_s}, 1, u"error: В текущем туре нет группы 4."_s},
         {{u"2"_s, u"1"_s, u"2"_s, u"5"_s}, 2, {}},
@@ -252,8 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 beat 2 5:0 and 3 beat 4 5:4: same V/M, the index decides; a fencer without a
         // bout (5) comes after one who lost (V/M 0 but fenced).
         RankingCase{"index, then no bouts last",
-                    {u"--|V5|||"_s, u"D0|--|||"_s, u"||--|V5|"_s, u"||D4|--|"_s,
-                     u"||||--"_s},
+                    {u"--|V5|||"_s, u"D0|--|||"_s, u"||--|V5|"_s, u"||D4|--|"_s, u"||||--"_s},
                     u"1:1/1 5-0 i5 p1, 2:0/1 0-5 i-5 p4, 3:1/1 5-4 i1 p2, 4:0/1 4-5 i-1 p3, "
                     u"5:0/0 0-0 i0 p5"_s,
                     8},

@@ -29,9 +29,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kColumns{u"NUM_PAIR"_s,   u"NUM_START"_s, u"famname"_s,
-                           u"nameorg"_s,    u"PRICK"_s,     u"PRICK_PASS"_s,
-                           u"VICTORY"_s,    u"PRIORITY"_s};
+const QStringList kColumns{u"NUM_PAIR"_s, u"NUM_START"_s,  u"famname"_s, u"nameorg"_s,
+                           u"PRICK"_s,    u"PRICK_PASS"_s, u"VICTORY"_s, u"PRIORITY"_s};
 
 QLabel *titleLabel(const QString &name, QWidget *parent)
 {

@@ -101,8 +101,7 @@ TFormGroup::TFormGroup(TDM &dm, CurrentContext &context, const Workspace &worksp
             column,
             new BoutCellDelegate(
                 n, [this](int row, int cell, const QString &text) { storeCell(row, cell, text); },
-                [this](int row, int cell) { return poolCellDisagrees(m_dm, row, cell); },
-                DBGrid1));
+                [this](int row, int cell) { return poolCellDisagrees(m_dm, row, cell); }, DBGrid1));
     }
     // The whole sheet in view: narrow cells and totals, the names take what is left.
     QHeaderView *header = DBGrid1->horizontalHeader();
@@ -148,8 +147,8 @@ TFormGroup::TFormGroup(TDM &dm, CurrentContext &context, const Workspace &worksp
     grd_Live->setFixedWidth(liveWidth);
     grd_Live->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The standings scroll with the sheet's rows they stand beside.
-    connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged,
-            grd_Live->verticalScrollBar(), &QScrollBar::setValue);
+    connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, grd_Live->verticalScrollBar(),
+            &QScrollBar::setValue);
     sheet->addWidget(grd_Live);
     sheet->addSpacing(8);
     sheet->addWidget(buildBoutEntry());
@@ -282,8 +281,9 @@ QWidget *TFormGroup::buildBoutEntry()
     edt_Score->installEventFilter(this);
     connect(edt_Score, &QLineEdit::textChanged, this, &TFormGroup::scoreTyped);
     column->addWidget(edt_Score);
-    lbl_Level = namedLabel(u"lbl_Level"_s, u"Равный счёт: победитель по приоритету — клавиша ← "
-                                           u"или →, либо кнопка"_s,
+    lbl_Level = namedLabel(u"lbl_Level"_s,
+                           u"Равный счёт: победитель по приоритету — клавиша ← "
+                           u"или →, либо кнопка"_s,
                            box);
     lbl_Level->setWordWrap(true);
     lbl_Level->setStyleSheet(u"color: #a00000;"_s);
@@ -318,32 +318,33 @@ void TFormGroup::refreshLive()
     m_refreshing = true;
     m_live = livePoolView(m_dm);
     const int total = int(m_live.bouts.size());
-    lbl_Remaining->setText(total == 0 ? QString()
-                                      : u"Осталось боёв: %1 из %2"_s.arg(m_live.remaining)
-                                            .arg(total));
+    lbl_Remaining->setText(
+        total == 0 ? QString() : u"Осталось боёв: %1 из %2"_s.arg(m_live.remaining).arg(total));
     lst_Bouts->clear();
     for (int i = 0; i < total; ++i) {
         const PoolBoutLine &bout = m_live.bouts[i];
-        auto *item = new QListWidgetItem(u"%1. %2-%3  %4 — %5%6"_s.arg(i + 1)
-                                             .arg(bout.a)
-                                             .arg(bout.b)
-                                             .arg(bout.nameA, bout.nameB,
-                                                  bout.entered() ? u"   "_s + bout.score
-                                                                 : QString()),
-                                         lst_Bouts);
+        auto *item = new QListWidgetItem(
+            u"%1. %2-%3  %4 — %5%6"_s.arg(i + 1).arg(bout.a).arg(bout.b).arg(
+                bout.nameA, bout.nameB, bout.entered() ? u"   "_s + bout.score : QString()),
+            lst_Bouts);
         if (bout.entered()) item->setForeground(QColor(0, 110, 0));
     }
     grd_Live->setRowCount(int(m_live.standings.size()));
     for (int r = 0; r < m_live.standings.size(); ++r) {
         const PoolStanding &s = m_live.standings[r];
-        const QStringList values{QString::number(s.victories),
-                                 s.bouts ? QString::number(s.ratio(), 'f', 2) : QString(),
-                                 QString::number(s.scored), QString::number(s.received),
-                                 QString::number(s.index()), QString::number(s.place)};
+        const QStringList values{
+            QString::number(s.victories), s.bouts ? QString::number(s.ratio(), 'f', 2) : QString(),
+            QString::number(s.scored),    QString::number(s.received),
+            QString::number(s.index()),   QString::number(s.place)};
         for (int c = 0; c < values.size(); ++c) {
             auto *cell = new QTableWidgetItem(values[c]);
             cell->setTextAlignment(Qt::AlignCenter);
-            if (c == 5) cell->setFont([] { QFont f; f.setBold(true); return f; }());
+            if (c == 5)
+                cell->setFont([] {
+                    QFont f;
+                    f.setBold(true);
+                    return f;
+                }());
             grd_Live->setItem(r, c, cell);
         }
         grd_Live->setRowHeight(r, DBGrid1->rowHeight(r));
@@ -399,8 +400,7 @@ void TFormGroup::enterTypedScore(PoolBoutWinner winner)
     const int entered = m_bout;
     const bool stored = runCommand(*m_prompter, [&] {
         const auto [scoreA, scoreB] = checkedBoutScore(edt_Score->text());
-        return enterPoolBout(m_dm, m_context, bout.a, bout.b, scoreA, scoreB, winner,
-                             *m_prompter);
+        return enterPoolBout(m_dm, m_context, bout.a, bout.b, scoreA, scoreB, winner, *m_prompter);
     });
     refreshLive();
     if (stored) showBout(qMin(entered + 1, int(m_live.bouts.size()) - 1));

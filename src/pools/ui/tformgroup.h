@@ -66,7 +66,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-
     TDM &m_dm;
     CurrentContext &m_context;
     Workspace m_workspace;

@@ -234,8 +234,7 @@ TEST_F(FormOlimpTest, ThePriorityTickDecidesALevelBoutAndACircleIsAddedOnce)
         click(olimp, u"BitBtn4"_s);
         EXPECT_TRUE(prompter.errors.isEmpty());
         click(olimp, u"BitBtn4"_s);
-        EXPECT_EQ(prompter.errors,
-                  QStringList{u"Результаты круга 1 уже добавлены к итоговым."_s});
+        EXPECT_EQ(prompter.errors, QStringList{u"Результаты круга 1 уже добавлены к итоговым."_s});
     });
     EXPECT_EQ(fileValue(ws.databaseFile(),
                         u"SELECT group_concat(FIGHT || '/' || VICTORY) FROM (SELECT FIGHT, VICTORY "
@@ -283,10 +282,10 @@ TEST_F(FormOlimpTest, CtrlEnterFinishesACircleOrWritesNothing)
                             u"ADDED = 1 OR NUM_CIRCLE = 2"_s)
                       .toInt(),
                   0);
-        EXPECT_EQ(fileValue(ws.databaseFile(),
-                            u"SELECT COUNT(*) FROM T_PART WHERE FIGHT IS NOT NULL"_s)
-                      .toInt(),
-                  0);
+        EXPECT_EQ(
+            fileValue(ws.databaseFile(), u"SELECT COUNT(*) FROM T_PART WHERE FIGHT IS NOT NULL"_s)
+                .toInt(),
+            0);
         EXPECT_EQ(child<QSpinBox>(olimp, u"RxSpinEdit1"_s)->value(), 1);
 
         prompter.errors.clear();

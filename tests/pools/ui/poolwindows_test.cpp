@@ -269,7 +269,7 @@ TEST_F(PoolWindows, DisagreeingCellsAreColouredUntilMended)
         const QColor marked = BoutCellDelegate::disagreementColor();
         EXPECT_NE(background(0, f2), marked);
 
-        type(0, f2, u"V5"_s); // 1-2 on one side only
+        type(0, f2, u"V5"_s);                                         // 1-2 on one side only
         EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, f2)); // Enter moved down
         EXPECT_EQ(background(0, f2), marked);
         EXPECT_EQ(background(1, f1), marked);
@@ -314,7 +314,8 @@ TEST_F(PoolWindows, APoolOfSevenTypedThroughTheBoutList)
         ASSERT_TRUE(remaining && bouts && score && live);
         EXPECT_EQ(remaining->text(), u"Осталось боёв: 21 из 21"_s);
         ASSERT_EQ(bouts->count(), 21);
-        EXPECT_TRUE(bouts->item(0)->text().startsWith(u"1. 1-4  "_s)) << bouts->item(0)->text().toStdString();
+        EXPECT_TRUE(bouts->item(0)->text().startsWith(u"1. 1-4  "_s))
+            << bouts->item(0)->text().toStdString();
         EXPECT_EQ(bouts->item(20)->text().section(u' ', 0, 1), u"21. 4-7"_s);
         const auto liveColumn = [&](int column) {
             QStringList values;
@@ -348,8 +349,8 @@ TEST_F(PoolWindows, APoolOfSevenTypedThroughTheBoutList)
                 continue;
             }
             const int scoreA = a < b ? 5 : 2, scoreB = a < b ? 2 : 5;
-            QTest::keyClicks(score, QString::number(scoreA) + separators[i % 4] +
-                                        QString::number(scoreB));
+            QTest::keyClicks(score,
+                             QString::number(scoreA) + separators[i % 4] + QString::number(scoreB));
             QTest::keyClick(score, Qt::Key_Return);
         }
         EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(u'\n').toStdString();
@@ -363,9 +364,8 @@ TEST_F(PoolWindows, APoolOfSevenTypedThroughTheBoutList)
             cells << file(u"SELECT F1||F2||F3||F4||F5||F6||F7 FROM REZ_TOUR WHERE NUM_START = %1"_s
                               .arg(p))
                          .toString();
-        EXPECT_EQ(cells, (QStringList{u"--V5V5V5V5V5V5"_s, u"D2--V5V5V5V5V5"_s,
-                                      u"D2D2--V5V5V5V5"_s, u"D2D2D2--V5V5V5"_s,
-                                      u"D2D2D2D2--V5V5"_s, u"D2D2D2D2D2--D2"_s,
+        EXPECT_EQ(cells, (QStringList{u"--V5V5V5V5V5V5"_s, u"D2--V5V5V5V5V5"_s, u"D2D2--V5V5V5V5"_s,
+                                      u"D2D2D2--V5V5V5"_s, u"D2D2D2D2--V5V5"_s, u"D2D2D2D2D2--D2"_s,
                                       u"D2D2D2D2D2V2--"_s}));
         // Live standings row for row with the sheet: V, V/M, TS, TR, index, place.
         EXPECT_EQ(liveColumn(0), u"6 5 4 3 2 0 1"_s);
@@ -374,7 +374,8 @@ TEST_F(PoolWindows, APoolOfSevenTypedThroughTheBoutList)
         EXPECT_EQ(liveColumn(3), u"12 15 18 21 24 27 27"_s);
         EXPECT_EQ(liveColumn(4), u"18 12 6 0 -6 -15 -15"_s);
         EXPECT_EQ(liveColumn(5), u"1 2 3 4 5 7 6"_s);
-        EXPECT_TRUE(file(u"SELECT COUNT(*) FROM REZ_TOUR WHERE VICTORY IS NOT NULL"_s).toInt() == 0);
+        EXPECT_TRUE(file(u"SELECT COUNT(*) FROM REZ_TOUR WHERE VICTORY IS NOT NULL"_s).toInt() ==
+                    0);
 
         // Up (or Backspace on an empty field) goes back; a retyped bout replaces its cells.
         QTest::keyClick(score, Qt::Key_Up);
