@@ -5,6 +5,7 @@
 #include "registry/entrycommands.h"
 #include "pools/poolcommands.h"
 #include "elimination/eliminationcommandtable.h"
+#include "interchange/importcommands.h"
 #include "registry/peoplecommands.h"
 #include "registry/registrycommands.h"
 #include "reports/reportcommands.h"
@@ -83,7 +84,8 @@ const CommandTable &mainWindowCommands()
 QList<const CommandTable *> allCommandTables()
 {
     return {&mainWindowCommands(), &registryCommands(), &peopleCommands(), &entryCommands(),
-            &poolCommands(),       &reportCommands(),   &toolCommands(),   &eliminationCommands()};
+            &importCommands(),     &poolCommands(),     &reportCommands(), &toolCommands(),
+            &eliminationCommands()};
 }
 
 QList<CommandEntry> entriesOf(const QString &place)
