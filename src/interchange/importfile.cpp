@@ -26,6 +26,10 @@ Sheet readImportBytes(const QByteArray &bytes, int sheetNumber, const ReadLimits
     }
     if (bytes.startsWith("\xD0\xCF\x11\xE0"))
         throw RuleError(u"Книги старого формата XLS не читаются: сохраните её как XLSX или ODS."_s);
+    const QByteArray start = bytes.left(64).trimmed();
+    if (start.startsWith("<?xml") || start.startsWith("\xEF\xBB\xBF<?xml"))
+        throw RuleError(u"Файлы XML соревнований этот импорт не читает: нужен XLSX, ODS, CSV или "
+                        u"список FFF."_s);
     if (sheetNumber != 1)
         throw RuleError(u"В текстовом файле один лист, листа %1 нет."_s.arg(sheetNumber));
     if (looksLikeFff(bytes)) return readFff(bytes, limits);

@@ -150,7 +150,7 @@ QString ImportPlan::describe(int row) const
     QStringList parts;
     if (r.isNewPerson()) parts << u"новый человек"_s;
     else if (r.personMatch == PlannedRow::Person::Ask)
-        parts << u"человек №%1, если ответить «Да» на вопрос «%2»"_s.arg(r.person).arg(question(row));
+        parts << u"человек №%1, если подтвердить (иначе новый)"_s.arg(r.person);
     else parts << u"человек №%1"_s.arg(r.person);
     if (!r.isNewPerson() && !r.fills.isEmpty())
         parts << u"дополнить: "_s + r.fills.join(u", "_s);

@@ -213,6 +213,8 @@ TEST(ImportFile, KindsAreFoundFromTheContent)
     EXPECT_TRUE(refusalOf([&] {
                     readImportFile(write(u"a.zip"_s, zipBytes({{u"readme.txt"_s, "hello"}})));
                 }).contains(u"не является книгой"_s));
+    EXPECT_TRUE(refusalOf([&] { readImportFile(write(u"c.csv"_s, "<?xml version=\"1.0\"?><a/>")); })
+                    .contains(u"XML"_s));
     EXPECT_TRUE(refusalOf([&] { readImportFile(dir.filePath(u"absent.csv"_s)); })
                     .contains(u"не найден"_s));
 }

@@ -166,10 +166,13 @@ void TFormImport::showPlan()
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (plan.rows[i].isError()) item->setForeground(Qt::darkRed);
+            if (c == cells.size() - 1) item->setToolTip(cells[c]);
             tbl_Preview->setItem(i, c, item);
         }
     }
-    tbl_Preview->resizeColumnsToContents();
+    // The description takes what the other columns leave; its tool tip shows it whole.
+    for (int c = 0; c + 1 < tbl_Preview->columnCount(); ++c)
+        tbl_Preview->resizeColumnToContents(c);
 }
 
 void TFormImport::runImport()
