@@ -63,6 +63,7 @@ public:
     bool isRereading() const { return m_rereading; }
 
 private:
+    void verifyVersion();
     void verifySchema();
 
     QString m_filePath;

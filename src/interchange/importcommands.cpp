@@ -8,9 +8,16 @@ const CommandTable &importCommands()
 {
     using E = CommandEntry;
     static const CommandTable table{
-        {E::Window, u"actImport"_s, u"menuEdit"_s, u"Импорт участников…"_s,
-         u"Участники из XLSX, ODS, CSV или списка FFF — в справочники и текущий вид"_s},
-        {E::Command, u"btn_Import"_s, u"FormImport"_s, u"Импортировать"_s, {}, u"import"_s},
+        {.kind = E::Window,
+         .id = u"actImport"_s,
+         .place = u"menuEdit"_s,
+         .text = u"Импорт участников…"_s,
+         .hint = u"Участники из XLSX, ODS, CSV или списка FFF — в справочники и текущий вид"_s},
+        {.kind = E::Command,
+         .id = u"btn_Import"_s,
+         .place = u"FormImport"_s,
+         .text = u"Импортировать"_s,
+         .verb = u"import"_s},
     };
     return table;
 }
