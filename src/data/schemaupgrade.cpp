@@ -18,7 +18,12 @@ using namespace Qt::StringLiterals;
 const std::vector<SchemaStep> &schemaSteps()
 {
     // Append new steps at the end, with the next version; never change a step that shipped.
-    static const std::vector<SchemaStep> steps{};
+    static const std::vector<SchemaStep> steps{
+        {1, u"Страна человека (T_PERSON.NATION) из списков федераций"_s,
+         [](QSqlDatabase &db) {
+             execSchemaStatement(db, u"ALTER TABLE T_PERSON ADD COLUMN NATION TEXT"_s);
+         }},
+    };
     return steps;
 }
 

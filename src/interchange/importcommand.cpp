@@ -35,6 +35,7 @@ PersonValues newPersonValues(const PlannedRow &row, const QVariant &org)
     if (!f.rank.isEmpty()) values.append({u"STATE"_s, f.rank});
     if (!org.isNull()) values.append({u"NUM_ORG"_s, org});
     if (row.trainer != 0) values.append({u"NUM_TRAIN1"_s, row.trainer});
+    if (!f.nation.isEmpty()) values.append({u"NATION"_s, f.nation});
     return values;
 }
 
@@ -49,6 +50,7 @@ PersonValues filledValues(const PlannedRow &row, const QVariant &org)
     if (row.fills.contains(u"Организация"_s) && !org.isNull())
         values.append({u"NUM_ORG"_s, org});
     if (row.fills.contains(u"Тренер 1"_s)) values.append({u"NUM_TRAIN1"_s, row.trainer});
+    if (row.fills.contains(u"Страна"_s)) values.append({u"NATION"_s, f.nation});
     return values;
 }
 

@@ -18,7 +18,7 @@ namespace {
 struct KnownPerson {
     int num = 0;
     QDate birthday;
-    QString patronymic, state;
+    QString patronymic, state, nation;
     bool hasOrg = false, hasTrainer = false;
 };
 
@@ -32,7 +32,7 @@ QHash<QString, QList<KnownPerson>> readPeople(TDM &dm)
 {
     QHash<QString, QList<KnownPerson>> people;
     QSqlQuery q = dm.store().exec(u"SELECT NUM, SURNAME, NAME, BIRTHDAY, PATRONYMIC, STATE, "
-                                  u"NUM_ORG, NUM_TRAIN1 FROM T_PERSON ORDER BY NUM"_s);
+                                  u"NUM_ORG, NUM_TRAIN1, NATION FROM T_PERSON ORDER BY NUM"_s);
     while (q.next()) {
         KnownPerson p;
         p.num = q.value(0).toInt();
@@ -41,6 +41,7 @@ QHash<QString, QList<KnownPerson>> readPeople(TDM &dm)
         p.state = q.value(5).toString();
         p.hasOrg = !q.value(6).isNull();
         p.hasTrainer = !q.value(7).isNull() && q.value(7).toInt() != 1;
+        p.nation = q.value(8).toString();
         people[foldedName(q.value(1).toString()) + u'|' + foldedName(q.value(2).toString())]
             .append(p);
     }
@@ -97,6 +98,7 @@ void matchPerson(PlannedRow &row, const QHash<QString, QList<KnownPerson>> &peop
     if (!f.rank.isEmpty() && match->state.isEmpty()) row.fills << u"Разряд"_s;
     if (!f.organization.isEmpty() && !match->hasOrg) row.fills << u"Организация"_s;
     if (row.trainer != 0 && !match->hasTrainer) row.fills << u"Тренер 1"_s;
+    if (!f.nation.isEmpty() && match->nation.isEmpty()) row.fills << u"Страна"_s;
 }
 
 void matchCoach(PlannedRow &row, const QHash<QString, QList<int>> &trainers)

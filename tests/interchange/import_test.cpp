@@ -122,8 +122,12 @@ TEST_F(Import, YesLinksTheKnownPersonAndFillsWhatTheRegisterLacks)
 {
     const int known = addPerson(dm(), {{u"SURNAME"_s, u"Иванов"_s}, {u"NAME"_s, u"Пётр"_s},
                                        {u"STATE"_s, u"1 разряд"_s}});
-    ImportPlan plan =
-        preview(writeFile(u"a.csv"_s, kHeader + "ИВАНОВ;Петр;12.05.2008;Динамо;;КМС;\n"));
+    ImportPlan plan = preview(writeFile(
+        u"a.csv"_s, "Фамилия;Имя;Дата рождения;Клуб;Разряд;Страна\n"
+                    "ИВАНОВ;Петр;12.05.2008;Динамо;КМС;RUS\n"));
+    EXPECT_EQ(plan.describe(0), u"человек №%1, если подтвердить (иначе новый); дополнить: "
+                                u"Дата рождения, Организация, Страна; новая организация «Динамо»; "
+                                u"заявка в вид; кл-ция 1"_s.arg(known));
     prompter.answers = {true};
     ImportOutcome outcome;
     ASSERT_TRUE(applyImport(dm(), prompter, plan, false, &outcome));
@@ -131,12 +135,14 @@ TEST_F(Import, YesLinksTheKnownPersonAndFillsWhatTheRegisterLacks)
     EXPECT_EQ(outcome.filledPeople, 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM T_PERSON"_s), 1);
     QSqlQuery q = dm().store().exec(
-        u"SELECT BIRTHDAY, STATE, NUM_ORG, SURNAME FROM T_PERSON WHERE NUM = ?"_s, {known});
+        u"SELECT BIRTHDAY, STATE, NUM_ORG, SURNAME, NATION FROM T_PERSON WHERE NUM = ?"_s,
+        {known});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), u"2008-05-12"_s);
     EXPECT_EQ(q.value(1).toString(), u"1 разряд"_s); // typed by an operator: kept
     EXPECT_EQ(q.value(2).toInt(), count(u"SELECT NUM FROM T_ORG"_s));
     EXPECT_EQ(q.value(3).toString(), u"Иванов"_s);
+    EXPECT_EQ(q.value(4).toString(), u"RUS"_s);
     EXPECT_EQ(count(u"SELECT NUM_PERS FROM T_PART"_s), known);
 }
 
@@ -226,6 +232,7 @@ TEST_F(Import, TheFederationSample)
     EXPECT_EQ(outcome.newEntries, 22);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM T_ORG WHERE ORG_SHORT = 'LORIENT SE'"_s), 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM T_PERSON WHERE NUM_ORG IS NULL"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM T_PERSON WHERE NATION = 'FRA'"_s), 22);
     const QStringList list = classification();
     ASSERT_EQ(list.size(), 22);
     // 1074 is the rank of two fencers: they stay in file order.
