@@ -1,12 +1,14 @@
 // The import of an entry list of 2,000 fencers (80 clubs, rankings, birthdays): reading and
 // previewing the file, and the whole import into an empty register (every repetition on a
-// fresh workspace, set up outside the timing). Target: under a second for the import.
+// fresh workspace, set up outside the timing). Target: under a second for the import. And the
+// export of 2,000 rows of a results list to XLSX.
 
 #include "app/session.h"
 #include "data/dm.h"
 #include "data/workspace.h"
 #include "interchange/importcommand.h"
 #include "interchange/importfile.h"
+#include "interchange/xlsxexport.h"
 
 #include "benchmarkmain.h"
 #include "quietprompter.h"
@@ -100,8 +102,24 @@ void BM_PreviewAndImport(benchmark::State &state)
     }
 }
 
+void BM_ExportXlsx(benchmark::State &state)
+{
+    ExportSheet sheet{u"Результаты"_s,
+                      {u"Место"_s, u"Фамилия Имя"_s, u"Организация"_s, u"Разряд"_s,
+                       u"Дата рождения"_s, u"Боев"_s, u"Побед"_s, u"НУ-ПУ"_s, u"Кл-ция"_s},
+                      {}};
+    for (int i = 0; i < kRows; ++i)
+        sheet.rows << QVariantList{i + 1, u"Фамилия%1 Имя%2"_s.arg(i).arg(i % 37),
+                                   u"Клуб%1"_s.arg(i % 80), u"КМС"_s,
+                                   QDate(1970, 1, 1).addDays(i * 7), 6, i % 7, i % 13 - 6, i + 1};
+    const QString path = fixture().dir.filePath(u"results.xlsx"_s);
+    for (auto _ : state)
+        writeXlsxBook(path, sheet);
+}
+
 } // namespace
 
+BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTheList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Preview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewAndImport)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -4,6 +4,7 @@
 
 #include "app/command.h"
 #include "interchange/importcommand.h"
+#include "interchange/xlsxexport.h"
 
 namespace vintrel {
 
@@ -78,13 +79,29 @@ int importFile(CliCall &c)
     return ExitOk;
 }
 
+int exportXlsx(CliCall &c)
+{
+    const QString usage = u"export-xlsx KIND FILE (KIND: %1)"_s.arg(exportKinds().join(u", "_s));
+    c.expectArgs(2, usage);
+    if (!exportKinds().contains(c.args[0])) throw UsageError{u"использование: vintrel-cli "_s + usage};
+    if (runCommand(c.prompter, [&] {
+            exportProtocolXlsx(c.dm, c.context, c.args[0], c.args[1]);
+            return true;
+        }))
+        c.out << c.args[1] << Qt::endl;
+    return ExitOk;
+}
+
 } // namespace
 
 QList<CliVerb> importVerbs()
 {
     return {{u"import"_s, kImportUsage,
              u"импорт участников в справочники и текущий вид из XLSX, ODS, CSV или списка FFF"_s,
-             importFile}};
+             importFile},
+            {u"export-xlsx"_s, u"export-xlsx KIND FILE"_s,
+             u"список участников или результаты текущего вида в книгу XLSX (KIND как у report)"_s,
+             exportXlsx}};
 }
 
 } // namespace vintrel
