@@ -146,6 +146,30 @@ TEST_F(Import, YesLinksTheKnownPersonAndFillsWhatTheRegisterLacks)
     EXPECT_EQ(count(u"SELECT NUM_PERS FROM T_PART"_s), known);
 }
 
+TEST_F(Import, TheCoachIsFoundAmongTheTrainersBySurname)
+{
+    const int trainer = addPerson(dm(), {{u"SURNAME"_s, u"Петров"_s}, {u"NAME"_s, u"Андрей"_s},
+                                         {u"TRAINER"_s, true}});
+    addPerson(dm(), {{u"SURNAME"_s, u"Орлов"_s}}); // a person, not a trainer
+    ImportPlan plan = preview(writeFile(u"a.csv"_s, "Фамилия;Тренер;Рейтинг\n"
+                                                    "Иванов;ПЕТРОВ А.В.;1\n"
+                                                    "Сидоров;Орлов;2\n"));
+    EXPECT_EQ(plan.rows[0].trainer, trainer);
+    EXPECT_EQ(plan.describe(1), u"новый человек; заявка в вид; кл-ция 2; тренера «Орлов» нет в "
+                                u"списке тренеров — тренер не указан"_s);
+    ASSERT_TRUE(applyImport(dm(), prompter, plan, false));
+    QSqlQuery q = dm().store().exec(u"SELECT P.NUM_TRAIN1, P.SURNAME1, T.NUM_PERS1, T.SURNAME1 "
+                                    u"FROM T_PERSON P JOIN T_PART T ON T.NUM_PERS = P.NUM "
+                                    u"ORDER BY T.CLASSIFICATION"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), trainer);
+    EXPECT_EQ(q.value(1).toString(), u"Петров"_s);
+    EXPECT_EQ(q.value(2).toInt(), trainer);
+    EXPECT_EQ(q.value(3).toString(), u"Петров"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1); // no trainer
+}
+
 TEST_F(Import, RowsInErrorStopTheWholeImportUnlessSkipped)
 {
     const QString file = writeFile(u"a.csv"_s, kHeader + "Иванов;Пётр;12.05.2008;Динамо;;;\n"
