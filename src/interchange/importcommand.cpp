@@ -7,14 +7,12 @@
 #include "app/prompter.h"
 #include "data/dm.h"
 #include "data/refusal.h"
-#include "registry/copiedfields.h"
 #include "registry/organizations.h"
 #include "registry/participants.h"
 #include "registry/people.h"
 
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSqlQuery>
 
 namespace vintrel {
 
@@ -52,31 +50,6 @@ PersonValues filledValues(const PlannedRow &row, const QVariant &org)
     if (row.fills.contains(u"Тренер 1"_s)) values.append({u"NUM_TRAIN1"_s, row.trainer});
     if (row.fills.contains(u"Страна"_s)) values.append({u"NATION"_s, f.nation});
     return values;
-}
-
-QString orgShortName(TDM &dm, const QVariant &org)
-{
-    if (org.isNull()) return {};
-    QSqlQuery q = dm.store().exec(u"SELECT ORG_SHORT FROM T_ORG WHERE NUM = ?"_s, {org});
-    return q.next() ? q.value(0).toString() : QString();
-}
-
-// A new entry of the person into the aspect; returns its T_PART.NUM.
-int enterIntoAspect(TDM &dm, int aspect, int person)
-{
-    choosePerson(dm, person);
-    const Table &people = *dm.tbl_PERSON;
-    Table &part = *dm.tbl_PART;
-    try {
-        part.append();
-        part.setValue(u"NUM_ASPECT"_s, aspect);
-        copyPersonIntoParticipant(people, part, orgShortName(dm, people.value(u"NUM_ORG"_s)));
-        part.post();
-    } catch (...) {
-        part.cancel();
-        throw;
-    }
-    return part.postedValue(u"NUM"_s).toInt();
 }
 
 QString rowErrors(const ImportPlan &plan)
@@ -175,7 +148,8 @@ bool applyImport(TDM &dm, Prompter &prompter, ImportPlan &plan, bool skipBad,
                 }
                 int part = r.participant;
                 if (part == 0) {
-                    part = enterIntoAspect(dm, plan.aspect, person);
+                    choosePerson(dm, person);
+                    part = appendParticipant(dm, plan.aspect);
                     ++done.newEntries;
                 }
                 partOfRow.insert(i, part);
