@@ -117,7 +117,7 @@ std::vector<TableDef> buildSchema()
                   text(u"SURNAME2"_s, 25, u"Фамилия_2"_s),
                   text(u"NAME2"_s, 30, u"Имя_2"_s),
                   text(u"PATRONYMIC2"_s, 30, u"Отчество_2"_s),
-                  // The three-letter code of a federation's lists (FRA, RUS); schema 1.
+                  // The three-letter code of a federation's lists (FRA, RUS); schema 3.
                   text(u"NATION"_s, 3, u"Страна"_s),
                   calculated(u"famname"_s, FieldType::String, 55, {}, kSurnameBlankName)},
                  {{u"ind_surname"_s, {u"SURNAME"_s, u"NAME"_s, u"PATRONYMIC"_s}}},
@@ -243,6 +243,8 @@ std::vector<TableDef> buildSchema()
                   smallint(u"PLACE"_s, u"Место"_s), integer(u"PART"_s, u"№ участника"_s),
                   smallint(u"PRICK"_s, u"НУ"_s), smallint(u"PRICK_PASS"_s, u"ПУ"_s),
                   stored(u"VICTORY"_s, FieldType::Boolean, u"Победил"_s),
+                  stored(u"PRIORITY"_s, FieldType::Boolean, u"Победа по приоритету"_s),
+                  stored(u"ADDED"_s, FieldType::Boolean, u"Добавлен к итоговым"_s),
                   lookup(u"famname"_s, 55, u"Фамилия Имя"_s, u"PART"_s, u"T_PERSON"_s, u"NUM"_s,
                          u"famname"_s),
                   lookup(u"nameorg"_s, 12, u"Организация"_s, u"PART"_s, u"T_PERSON"_s, u"NUM"_s,

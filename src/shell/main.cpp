@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vintrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vintrel"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vintrel-256.png")));
 
     // Qt's own dialogs and buttons speak Russian.
     QTranslator qtTranslator;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace vintrel;
 using namespace Qt::StringLiterals;
@@ -149,6 +150,27 @@ TEST_F(ClassificationWindowTest, CopiesAfterYesShowInTheGrid)
     EXPECT_EQ(prompter.confirms.size(), 2);
     EXPECT_EQ(shown(u"№ старт"_s), shown(u"Место"_s));
     EXPECT_EQ(shown(u"№ старт"_s), stored(u"START"_s, 1));
+}
+
+TEST_F(ClassificationWindowTest, SharedPlacesAreDrawnAndTheDrawIsTold)
+{
+    // Places 1, 2, 2, 4 after the pools: Петров joins Сидоров on place 2.
+    dm->store().exec(u"UPDATE T_PART SET PLACE = 2 WHERE SURNAME = ?"_s, {u"Петров"_s});
+    dm->store().refreshAll();
+    selectAspect(0);
+    choose(u"actPlaceToStart"_s);
+    EXPECT_EQ(prompter.confirms.size(), 1);
+    const auto grid = shown(u"№ старт"_s);
+    EXPECT_EQ(grid, stored(u"START"_s, 0));
+    EXPECT_EQ(grid.at(u"Иванов"_s), u"1"_s);
+    EXPECT_EQ(grid.at(u"Кузнецов"_s), u"4"_s);
+    EXPECT_EQ((std::set<QString>{grid.at(u"Петров"_s), grid.at(u"Сидоров"_s)}),
+              (std::set<QString>{u"2"_s, u"3"_s}));
+    const bool petrovFirst = grid.at(u"Петров"_s) == u"2"_s;
+    ASSERT_EQ(prompter.infos.size(), 1);
+    EXPECT_EQ(prompter.infos[0],
+              u"Равные места разыграны жребием: 2–3 (%1)."_s.arg(
+                  petrovFirst ? u"Петров, Сидоров"_s : u"Сидоров, Петров"_s));
 }
 
 TEST_F(ClassificationWindowTest, ZeroingShowsInTheGridAndTheHeldBox)
