@@ -236,7 +236,7 @@ bool copyPlaceToStart(TDM &dm, CurrentContext &context, Prompter &prompter)
 bool zeroResults(TDM &dm, CurrentContext &context, Prompter &prompter)
 {
     if (!requireAspect(context, prompter)) return false;
-    if (!prompter.confirm(
+    if (!prompter.confirmDestructive(
             u"Вы действительно хотите обнулить результаты соревнований текущего вида?"_s))
         return false;
     postPendingEdit(dm);

@@ -743,7 +743,7 @@ bool clearCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompte
 {
     postPendingEdits(dm);
     const Tour tour = currentTour(dm, context);
-    if (!prompter.confirm(
+    if (!prompter.confirmDestructive(
             u"Вы уверены, что хотите очистить таблицу с результатами тура прямого выбывания?"_s))
         return false;
     DetachedSource detached(*dm.DS_REZ_OLIMP);

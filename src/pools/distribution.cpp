@@ -127,8 +127,9 @@ bool distributeIntoPools(TDM &dm, CurrentContext &context, bool byOrganization, 
         organizations << parts.cell(r, orgField).toInt();
     }
 
-    if (!prompter.confirm(u"Прежде чем разнести участников, необходимо их удалить с имеющимися "
-                          u"результатами текущего тура (если они есть)! Вы согласны?"_s))
+    if (!prompter.confirmDestructive(
+            u"Прежде чем разнести участников, необходимо их удалить с имеющимися "
+            u"результатами текущего тура (если они есть)! Вы согласны?"_s))
         return false;
 
     const QList<PoolPlace> places = byOrganization

@@ -30,11 +30,13 @@ TEST_F(PoolVerbs, PrepareStoresTheSizesOrSaysWhyNot)
     EXPECT_EQ(three.status, 0) << three.err.toStdString();
     EXPECT_EQ(file(u"SELECT group_concat(KOL) FROM TOUR_PR WHERE NUM_ASPECT = 0"_s).toString(),
               u"6,6,6"_s);
+    // Sizes refused are an information message, yet nothing is stored: exit 1 for a script.
     const CliRun five = run({u"prepare"_s, u"--groups"_s, u"5"_s}); // 4, 4, 4, 3, 3
-    EXPECT_EQ(five.status, 0);
+    EXPECT_EQ(five.status, 1);
     EXPECT_EQ(five.lines(), QStringList{u"info: Введите другое кол-во групп, т.к. кол-во "
                                         u"участников д.б. в диапазоне от 4 до 9 !"_s});
     EXPECT_EQ(file(u"SELECT COUNT(*) FROM TOUR_PR"_s).toInt(), 3);
+    EXPECT_EQ(run({u"prepare"_s, u"--groups"_s, u"0"_s}).status, 1);
     EXPECT_EQ(run({u"--tour"_s, u"7"_s, u"prepare"_s, u"--groups"_s, u"3"_s}).status, 2);
 }
 

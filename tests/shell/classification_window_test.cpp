@@ -1,5 +1,6 @@
 #include "gridtest.h"
 #include "mainwindowfixture.h"
+#include "messageboxanswer.h"
 #include "recordingprompter.h"
 #include "tempworkspace.h"
 #include "twoaspects.h"
@@ -7,6 +8,7 @@
 #include "shell/aboutbox.h"
 #include "app/currentcontext.h"
 #include "widgets/datagrid.h"
+#include "widgets/guiprompter.h"
 #include "shell/tformmain.h"
 
 #include <QApplication>
@@ -205,6 +207,31 @@ TEST_F(ClassificationWindowTest, NoLeavesTheGridAndTheFile)
     EXPECT_EQ(stored(u"START"_s, 1), before);
     EXPECT_EQ(shown(u"№ старт"_s), before);
     EXPECT_EQ(shown(u"Боев"_s), fights);
+}
+
+// With the program's message boxes: Enter on the zeroing question keeps the results, Enter on
+// a copy into the start numbers copies.
+TEST_F(ClassificationWindowTest, EnterKeepsTheResultsButCopies)
+{
+    selectAspect(1);
+    GuiPrompter boxes(form.get());
+    form->setPrompter(boxes);
+    const auto fights = stored(u"FIGHT"_s, 1);
+    test::SeenBox zero, copy;
+    test::answerNextBox(zero);
+    choose(u"actZeroResults"_s);
+    test::answerNextBox(copy);
+    choose(u"actClassToStart"_s);
+    form->setPrompter(prompter);
+    ASSERT_TRUE(zero.shown);
+    EXPECT_EQ(zero.text,
+              u"Вы действительно хотите обнулить результаты соревнований текущего вида?"_s);
+    EXPECT_EQ(zero.defaultButton, u"Нет"_s);
+    EXPECT_EQ(stored(u"FIGHT"_s, 1), fights);
+    EXPECT_EQ(shown(u"Боев"_s), fights);
+    ASSERT_TRUE(copy.shown);
+    EXPECT_EQ(copy.defaultButton, u"Да"_s);
+    EXPECT_EQ(stored(u"START"_s, 1), stored(u"CLASSIFICATION"_s, 1));
 }
 
 TEST_F(ClassificationWindowTest, ACellBeingTypedLandsBeforeTheCommand)

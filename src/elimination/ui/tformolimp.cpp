@@ -149,6 +149,13 @@ QWidget *TFormOlimp::buildRightPanel()
     BitBtn5 = addButton(panel, u"BitBtn5"_s, u"Вывести итоговое место"_s);
     BitBtn6 = addButton(panel, u"BitBtn6"_s, u"Сформировать след-щий круг"_s);
     BitBtn2 = addButton(panel, u"BitBtn2"_s, u"Печать протоколов боя"_s);
+    // The bout protocols are printed from the main window's menu "Протоколы": the button
+    // says so rather than doing nothing.
+    BitBtn2->setEnabled(false);
+    const QString printHint =
+        u"Протоколы тура прямого выбывания печатаются из меню «Протоколы» главного окна"_s;
+    BitBtn2->setToolTip(printHint);
+    BitBtn2->setStatusTip(printHint);
     layout->addStretch(1);
 
     connect(BitBtn7, &QPushButton::clicked, this, [this] { runOnShownCircle(clearCircle); });
@@ -157,7 +164,6 @@ QWidget *TFormOlimp::buildRightPanel()
     connect(BitBtn4, &QPushButton::clicked, this, [this] { runOnShownCircle(addCircleToTotals); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runOnShownCircle(giveCirclePlaces); });
     connect(BitBtn6, &QPushButton::clicked, this, &TFormOlimp::nextCircleClicked);
-    // The bout protocols are printed from the main window's menu "Протоколы".
     return panel;
 }
 

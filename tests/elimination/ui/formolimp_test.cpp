@@ -91,6 +91,12 @@ TEST_F(FormOlimpTest, PrepareOpenBuildTypeTotalAndCarryThroughTheButtons)
         EXPECT_EQ(spin->maximum(), 3);
         EXPECT_FALSE(spin->isReadOnly());
 
+        // The bout protocols are printed from the main window: the button says so and is off.
+        auto *print = child<QPushButton>(olimp, u"BitBtn2"_s);
+        EXPECT_EQ(print->text(), u"Печать протоколов боя"_s);
+        EXPECT_FALSE(print->isEnabled());
+        EXPECT_TRUE(print->toolTip().contains(u"«Протоколы»"_s)) << print->toolTip().toStdString();
+
         click(olimp, u"BitBtn8"_s);
         EXPECT_EQ(column(olimp, 0), u"1 2 2 3 4"_s);
         EXPECT_EQ(column(olimp, 1), u"1 5 4 3 2"_s);
