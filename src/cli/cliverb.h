@@ -73,5 +73,7 @@ int runRestore(const QString &root, const QStringList &args, QTextStream &out, Q
 QList<CliVerb> personVerbs();
 // The verbs of the organizations, entry and participants windows: org, entry, part.
 QList<CliVerb> entryVerbs();
+// `import FILE`: entries from a spreadsheet or a federation list; `export-xlsx KIND FILE`.
+QList<CliVerb> importVerbs();
 
 } // namespace vintrel

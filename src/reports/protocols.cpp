@@ -135,16 +135,16 @@ void openScratch(Query &query, const QStringList &lines)
 
 // ---- lists and results of the aspect ----
 
-QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &request)
-{
-    struct ListKind {
-        QString templateKind;
-        QString order;
-    };
-    const Protocol p = request.protocol;
-    const int aspect = context.currentAspect();
-    const QString name = aspectName(dm, context);
+// What a list or results protocol prints: its template, the suffix of its file name and the
+// scratch query's lines.
+struct ListQuery {
+    QString templateKind, outputSuffix;
+    QStringList lines;
+};
 
+ListQuery listQuery(TDM &dm, CurrentContext &context, Protocol p)
+{
+    const int aspect = context.currentAspect();
     QString templateKind, outputSuffix;
     QStringList lines{u"SELECT"_s, u"SURNAME,"_s, u"NAME,"_s,
                       u"ORG, FIGHT, VICTORY, PRICK, PRICK_PASS, CLASSIFICATION, PLACE, START"_s,
@@ -182,6 +182,14 @@ QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &reque
         break;
     }
     if (outputSuffix.isEmpty()) outputSuffix = u"_"_s + templateKind;
+    return {templateKind, outputSuffix, lines};
+}
+
+QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &request)
+{
+    const Protocol p = request.protocol;
+    const QString name = aspectName(dm, context);
+    const auto [templateKind, outputSuffix, lines] = listQuery(dm, context, p);
 
     ProtocolRun run(dm, templateKind,
                     u"ЛС_"_s + fileNamePart(name) + fileNamePart(outputSuffix) + u".rtf"_s,
@@ -545,6 +553,20 @@ QString fileNamePart(const QString &text)
     for (QChar &c : out)
         if (QStringView(u"/\\:*?\"<>|").contains(c)) c = u'_';
     return out;
+}
+
+bool isListProtocol(Protocol p)
+{
+    return p == Protocol::ListBySurname || p == Protocol::ListByOrganization ||
+           p == Protocol::Rating || p == Protocol::TourResults || p == Protocol::FinalResults;
+}
+
+void openListRows(TDM &dm, CurrentContext &context, Protocol protocol)
+{
+    if (!isListProtocol(protocol))
+        throw RuleError(u"Это не список участников и не результаты вида."_s);
+    aspectName(dm, context); // refuses an aspect without a name, as printing does
+    openScratch(*dm.qr_Temp, listQuery(dm, context, protocol).lines);
 }
 
 QStringList protocolKinds()
