@@ -1,7 +1,7 @@
 #include "competitionscript.h"
 
 #include "app/classificationcommands.h"
-#include "app/commandtable.h"
+#include "catalog/commandcatalog.h"
 
 #include <QDate>
 #include <QElapsedTimer>

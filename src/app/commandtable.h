@@ -35,17 +35,4 @@ struct CommandEntry {
 
 using CommandTable = QList<CommandEntry>;
 
-// The main window's own entries: its menus' frame, the tour strip, the context menu.
-const CommandTable &mainWindowCommands();
-
-// Every subsystem's table, in the order the menus list their entries.
-QList<const CommandTable *> allCommandTables();
-
-// The entries of every table that a menu, panel or window holds, in order.
-QList<CommandEntry> entriesOf(const QString &place);
-
-// The command-line words of the entry that runs `command` (empty when none does): what a
-// script types to run it.
-QStringList verbOf(ContextCommand command);
-
 } // namespace vintrel

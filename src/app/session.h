@@ -16,7 +16,8 @@ class WorkspaceLock;
 // aspect list loaded and its first aspect selected.
 class Session {
 public:
-    // Throws StoreError when the database is missing or unusable.
+    // An older database is upgraded first (see upgradeWorkspaceDatabase). Throws StoreError when
+    // the database is missing or unusable, NewerSchemaError when a newer program made it.
     explicit Session(const Workspace &workspace);
     ~Session();
     Session(const Session &) = delete;

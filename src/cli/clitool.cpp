@@ -3,7 +3,7 @@
 #include "cliprompter.h"
 #include "cliverb.h"
 
-#include "app/commandtable.h"
+#include "catalog/commandcatalog.h"
 #include "app/currentcontext.h"
 #include "app/session.h"
 #include "data/refusal.h"

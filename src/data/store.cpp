@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "schema.h"
+#include "schemaupgrade.h"
 #include "storeerror.h"
 
 #include <QFileInfo>
@@ -80,6 +81,7 @@ Store::Store(const QString &filePath) : m_filePath(filePath), m_connection(newCo
         m_handle = sqliteHandle(openConnection(m_connection, filePath));
         if (!m_handle) throw StoreError(u"Нет соединения SQLite с «%1»."_s.arg(filePath));
         runPragmas(*this);
+        verifyVersion();
         verifySchema();
     } catch (...) {
         QSqlDatabase::database(m_connection, false).close();
@@ -118,10 +120,25 @@ void Store::create(const QString &filePath)
         run(u"BEGIN"_s);
         for (const QString &statement : schemaCreateStatements())
             run(statement);
+        run(u"PRAGMA user_version = %1"_s.arg(latestSchemaVersion()));
         run(u"COMMIT"_s);
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
+}
+
+void Store::verifyVersion()
+{
+    QSqlQuery q = exec(u"PRAGMA user_version"_s);
+    const int version = q.next() ? q.value(0).toInt() : 0;
+    const int latest = latestSchemaVersion();
+    if (version > latest) throw NewerSchemaError(version, latest);
+    // Upgrades run when a workspace is opened (a copy is kept first); a bare file is not changed.
+    if (version < latest)
+        throw StoreError(u"База данных «%1» имеет схему %2 и должна быть обновлена до схемы %3: "
+                         u"откройте ее рабочую папку программой."_s.arg(m_filePath)
+                             .arg(version)
+                             .arg(latest));
 }
 
 QSqlDatabase Store::database() const

@@ -75,6 +75,7 @@ private:
         bool running = false;
     };
 
+    void verifyVersion();
     void verifySchema();
     void runKept(const QString &sql, const QVariantList &values,
                  const std::function<void(sqlite3_stmt *)> &row);

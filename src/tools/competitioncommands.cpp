@@ -1,7 +1,7 @@
 #include "competitioncommands.h"
 
-#include "competitionarchive.h"
-#include "workspacelock.h"
+#include "data/competitionarchive.h"
+#include "data/workspacelock.h"
 
 #include "app/command.h"
 #include "app/currentcontext.h"

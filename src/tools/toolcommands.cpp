@@ -15,36 +15,43 @@ CommandTable makeTable()
     CommandTable table;
     for (const BrowsedTable &t : browsedTables()) {
         if (t.isSeparator())
-            table << E{E::Separator, {}, u"menuTables"_s};
+            table << E{.kind = E::Separator, .place = u"menuTables"_s};
         else
-            table << E{E::Window, tableEntryId(t.table), u"menuTables"_s, t.text};
+            table << E{.kind = E::Window,
+                       .id = tableEntryId(t.table),
+                       .place = u"menuTables"_s,
+                       .text = t.text};
     }
-    table << E{E::Separator, {}, u"menuTables"_s};
-    table << E{E::Window, u"actSql"_s, u"menuTables"_s, u"SQL-запрос - Получение любого отчета"_s};
+    table << E{.kind = E::Separator, .place = u"menuTables"_s};
+    table << E{.kind = E::Window,
+               .id = u"actSql"_s,
+               .place = u"menuTables"_s,
+               .text = u"SQL-запрос - Получение любого отчета"_s};
 
     // The two notices only show a message: nothing to script.
-    table << E{E::Shell, u"actPublish"_s, u"menuCompetition"_s,
-               u"Подготовить для публикации в Интернет"_s}
-          << E{E::Separator, {}, u"menuCompetition"_s}
-          << E{E::Command,
-               u"actArchive"_s,
-               u"menuCompetition"_s,
-               u"Сохранить текущее"_s,
-               {},
-               u"archive"_s,
-               nullptr,
-               true,
-               u"«Сохранить текущее»: ZIP-архив базы данных в FILE"_s}
-          << E{E::Shell, u"actRestore"_s, u"menuCompetition"_s, u"Восстановить сохраненное"_s}
-          << E{E::Command,
-               u"actNewCompetition"_s,
-               u"menuCompetition"_s,
-               u"Начать новое"_s,
-               {},
-               u"new-competition"_s,
-               startNewCompetition,
-               true,
-               u"«Начать новое»: очистить таблицы соревнования, справочники остаются"_s};
+    table << E{.kind = E::Shell,
+               .id = u"actPublish"_s,
+               .place = u"menuCompetition"_s,
+               .text = u"Подготовить для публикации в Интернет"_s}
+          << E{.kind = E::Separator, .place = u"menuCompetition"_s}
+          << E{.kind = E::Command,
+               .id = u"actArchive"_s,
+               .place = u"menuCompetition"_s,
+               .text = u"Сохранить текущее"_s,
+               .verb = u"archive"_s,
+               .description = u"«Сохранить текущее»: ZIP-архив базы данных в FILE"_s}
+          << E{.kind = E::Shell,
+               .id = u"actRestore"_s,
+               .place = u"menuCompetition"_s,
+               .text = u"Восстановить сохраненное"_s}
+          << E{.kind = E::Command,
+               .id = u"actNewCompetition"_s,
+               .place = u"menuCompetition"_s,
+               .text = u"Начать новое"_s,
+               .verb = u"new-competition"_s,
+               .run = startNewCompetition,
+               .description =
+                   u"«Начать новое»: очистить таблицы соревнования, справочники остаются"_s};
     return table;
 }
 

@@ -1,6 +1,6 @@
 #include "clirun.h"
 
-#include "app/commandtable.h"
+#include "catalog/commandcatalog.h"
 #include "cli/clitool.h"
 
 #include <QSet>

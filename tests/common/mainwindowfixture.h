@@ -3,10 +3,10 @@
 #include "recordingprompter.h"
 #include "tempworkspace.h"
 
-#include "app/ui/aboutbox.h"
+#include "shell/aboutbox.h"
 #include "app/currentcontext.h"
 #include "app/session.h"
-#include "app/ui/tformmain.h"
+#include "shell/tformmain.h"
 #include "data/store.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,9 @@
 
 #include "app/command.h"
 #include "data/refusal.h"
-#include "tools/competitionarchive.h"
+#include "data/competitionarchive.h"
+#include "data/schemaupgrade.h"
+#include "data/store.h"
 #include "tools/competitioncommands.h"
 
 #include <QDate>
@@ -351,4 +353,39 @@ TEST(ArchiveVerbs, RestoreRefusesWhileOpenAndForeignArchivesChangingNothing)
     refused(notZip.fileName(), u"not a zip"_s);
     refused(root + u"/missing.zip"_s, u"missing"_s);
     EXPECT_FALSE(QFile::exists(root + u"/evil"_s));
+}
+
+// Restore takes an archive of an older schema (upgraded when next opened) and refuses a newer one.
+TEST(ArchiveVerbs, RestoreTakesAnOlderSchemaAndRefusesANewerOne)
+{
+    TempWorkspace ws(true);
+    const QString root = ws.root();
+    const QByteArray database = fileBytes(ws.databaseFile());
+
+    TempWorkspace newer(true);
+    {
+        Store store(newer.databaseFile());
+        store.exec(u"PRAGMA user_version = %1"_s.arg(latestSchemaVersion() + 1));
+    }
+    const QString newerZip = root + u"/newer.zip"_s;
+    writeZip(newerZip, {{u"Nusk.sqlite"_s, fileBytes(newer.databaseFile())}});
+    const CliRun refused = cli({u"--root"_s, root, u"restore"_s, newerZip});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.trimmed(),
+              u"error: База данных создана более новой версией Vintrel (схема %1, программа "
+              u"знает %2)."_s.arg(latestSchemaVersion() + 1)
+                  .arg(latestSchemaVersion()));
+    EXPECT_EQ(fileBytes(ws.databaseFile()), database);
+
+    QFile fixture(QStringLiteral(VINTREL_TESTS_DIR "/data/fixtures/competition-schema0.sqlite"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString olderZip = root + u"/older.zip"_s;
+    writeZip(olderZip, {{u"Nusk.sqlite"_s, fixture.readAll()}});
+    const CliRun restored = cli({u"--root"_s, root, u"restore"_s, olderZip});
+    EXPECT_EQ(restored.status, 0) << restored.err.toStdString();
+    EXPECT_EQ(schemaVersionOf(ws.databaseFile()), 0);
+    const CliRun listed = cli({u"--root"_s, root, u"list"_s, u"tbl_PART"_s});
+    EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_GT(listed.lines().size(), 10);
+    EXPECT_EQ(schemaVersionOf(ws.databaseFile()), latestSchemaVersion());
 }

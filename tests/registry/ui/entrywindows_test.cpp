@@ -5,7 +5,7 @@
 #include "typetext.h"
 
 #include "app/currentcontext.h"
-#include "app/ui/tformmain.h"
+#include "shell/tformmain.h"
 #include "data/dm.h"
 #include "registry/ui/tforminorg.h"
 #include "registry/ui/tforminvid.h"

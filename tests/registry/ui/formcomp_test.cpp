@@ -3,11 +3,11 @@
 #include "recordingprompter.h"
 #include "typetext.h"
 
-#include "app/ui/aboutbox.h"
+#include "shell/aboutbox.h"
 #include "app/currentcontext.h"
 #include "widgets/datagrid.h"
 #include "widgets/dbnavigator.h"
-#include "app/ui/tformmain.h"
+#include "shell/tformmain.h"
 #include "registry/competition.h"
 #include "registry/ui/tformcomp.h"
 

@@ -3,7 +3,7 @@
 #include "mainwindowfixture.h"
 #include "twoaspects.h"
 
-#include "app/ui/aboutbox.h"
+#include "shell/aboutbox.h"
 #include "tools/ui/tformsprav.h"
 #include "widgets/datagrid.h"
 #include "widgets/dbnavigator.h"

@@ -1,7 +1,7 @@
 #include "competitionarchive.h"
 
 #include "data/refusal.h"
-#include "data/store.h"
+#include "data/schemaupgrade.h"
 #include "data/storeerror.h"
 
 #include <QDir>
@@ -238,10 +238,9 @@ int CompetitionArchive::unpack(const QString &zipPath, const QString &folder,
                 names[int(i)], zipPath, message.isEmpty() ? out.errorString() : message));
     }
     try {
-        Store check(scratch.filePath(databaseName));
-        QSqlQuery q = check.exec(u"PRAGMA quick_check"_s);
-        if (!q.next() || q.value(0).toString() != u"ok"_s)
-            throw StoreError(u"база данных повреждена"_s);
+        checkDatabaseFile(scratch.filePath(databaseName));
+    } catch (const NewerSchemaError &) {
+        throw; // its own words say why
     } catch (const Refusal &e) {
         refuse(u"Архив %1 не является архивом соревнования: %2"_s.arg(zipPath, e.message()));
     }

@@ -1,9 +1,10 @@
 #include "recordingprompter.h"
 #include "tempworkspace.h"
 
-#include "app/ui/program.h"
+#include "shell/program.h"
+#include "data/schemaupgrade.h"
 #include "data/store.h"
-#include "tools/workspacelock.h"
+#include "data/workspacelock.h"
 
 #include <QApplication>
 #include <QFile>
@@ -118,4 +119,24 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(u"Vintrel"_s);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+TEST(Startup, ADatabaseOfANewerProgramIsNamedAsSuchAndLeftAlone)
+{
+    test::TempWorkspace ws(true);
+    Store(ws.databaseFile()).exec(u"PRAGMA user_version = %1"_s.arg(latestSchemaVersion() + 1));
+    QFile file(ws.databaseFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    test::RecordingPrompter prompter;
+    EXPECT_NE(start(ws.root(), prompter), 0);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors.front(),
+              u"База данных создана более новой версией Vintrel (схема %1, программа знает %2)."_s
+                  .arg(latestSchemaVersion() + 1)
+                  .arg(latestSchemaVersion()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }

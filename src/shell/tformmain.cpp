@@ -3,7 +3,7 @@
 #include "aboutbox.h"
 #include "app/command.h"
 #include "pools/toursummary.h"
-#include "app/commandtable.h"
+#include "catalog/commandcatalog.h"
 #include "app/currentcontext.h"
 #include "widgets/datagrid.h"
 #include "widgets/datefieldedit.h"

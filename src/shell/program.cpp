@@ -6,6 +6,7 @@
 #include "tformmain.h"
 
 #include "app/session.h"
+#include "data/schemaupgrade.h"
 #include "data/storeerror.h"
 #include "data/workspace.h"
 
@@ -57,6 +58,12 @@ int runProgram(const QString &root, Prompter &prompter, bool runLoop)
         session = std::make_unique<Session>(workspace);
         // The windows read the rows they show here: rows that cannot be read stop the start too.
         formMain->attach(session->dm(), session->context(), workspace, *aboutBox);
+    } catch (const NewerSchemaError &e) {
+        // The database is fine, only newer than this program: say so, not how to make one.
+        formMain.reset();
+        std::fprintf(stderr, "Vintrel: %s\n", qPrintable(e.message()));
+        prompter.error(e.message());
+        return 1;
     } catch (const StoreError &e) {
         formMain.reset(); // the windows go before the data they show
         // No administration tool exists here: say how to make a workspace instead, before

@@ -4,12 +4,12 @@
 #include "tempworkspace.h"
 #include "twoaspects.h"
 
-#include "app/ui/aboutbox.h"
+#include "shell/aboutbox.h"
 #include "app/currentcontext.h"
 #include "widgets/datagrid.h"
 #include "app/helppage.h"
-#include "app/commandtable.h"
-#include "app/ui/tformmain.h"
+#include "catalog/commandcatalog.h"
+#include "shell/tformmain.h"
 #include "widgets/fieldcolumns.h"
 
 #include <QCheckBox>

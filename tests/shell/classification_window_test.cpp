@@ -4,10 +4,10 @@
 #include "tempworkspace.h"
 #include "twoaspects.h"
 
-#include "app/ui/aboutbox.h"
+#include "shell/aboutbox.h"
 #include "app/currentcontext.h"
 #include "widgets/datagrid.h"
-#include "app/ui/tformmain.h"
+#include "shell/tformmain.h"
 
 #include <QApplication>
 #include <QCheckBox>
