@@ -217,26 +217,39 @@ private:
                 .value(0)
                 .toInt();
         for (int c = 1; c <= circles; ++c) {
-            const QString circle = QString::number(c);
-            std::map<int, std::vector<int>> pairs;
-            for (const QVariantList &r :
-                 m_runner.rows(u"SELECT NUM_PAIR, NUM_START FROM REZ_OLIMP WHERE NUM_ASPECT=? AND "
-                               u"NUM_TOUR=? AND NUM_CIRCLE=? ORDER BY NUM_PAIR, NUM"_s,
-                               {m_aspect, kTableTour, c}))
-                pairs[r[0].toInt()].push_back(r[1].toInt());
-            for (const auto &[pair, starts] : pairs) {
-                if (starts.size() != 2) continue; // a bye
-                const int winner = std::min(starts[0], starts[1]);
-                for (int s : starts)
-                    onAspect({u"de-touches"_s, circle, QString::number(s),
-                              QString::number(s == winner ? 15 : 5 + s % 10)},
-                             kTableTour);
-            }
-            onAspect({u"de-totals"_s, circle}, kTableTour);
-            onAspect({u"de-add"_s, circle}, kTableTour);
-            onAspect({u"de-places"_s, circle}, kTableTour);
-            if (c < circles) onAspect({u"de-next"_s, circle}, kTableTour);
+            playCircle(c);
+            if (c < circles) onAspect({u"de-next"_s, QString::number(c)}, kTableTour);
         }
+        // The final corrected: cleared (what it added to the totals goes back out of them),
+        // built again from the semi-finals, played and added once more.
+        if (circles < 2) return;
+        onAspect({u"de-clear"_s, QString::number(circles)}, kTableTour);
+        onAspect({u"de-next"_s, QString::number(circles - 1)}, kTableTour);
+        playCircle(circles);
+    }
+
+    // Every bout of circle `c` typed (the lower start number wins), then its totals, its
+    // addition to the participants' totals and its places.
+    void playCircle(int c)
+    {
+        const QString circle = QString::number(c);
+        std::map<int, std::vector<int>> pairs;
+        for (const QVariantList &r :
+             m_runner.rows(u"SELECT NUM_PAIR, NUM_START FROM REZ_OLIMP WHERE NUM_ASPECT=? AND "
+                           u"NUM_TOUR=? AND NUM_CIRCLE=? ORDER BY NUM_PAIR, NUM"_s,
+                           {m_aspect, kTableTour, c}))
+            pairs[r[0].toInt()].push_back(r[1].toInt());
+        for (const auto &[pair, starts] : pairs) {
+            if (starts.size() != 2) continue; // a bye
+            const int winner = std::min(starts[0], starts[1]);
+            for (int s : starts)
+                onAspect({u"de-touches"_s, circle, QString::number(s),
+                          QString::number(s == winner ? 15 : 5 + s % 10)},
+                         kTableTour);
+        }
+        onAspect({u"de-totals"_s, circle}, kTableTour);
+        onAspect({u"de-add"_s, circle}, kTableTour);
+        onAspect({u"de-places"_s, circle}, kTableTour);
     }
 
     void printProtocols()

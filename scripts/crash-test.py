@@ -28,11 +28,39 @@ def is_target(kind):
     return words[0] not in READ_ONLY and words[-1] != 'random'
 
 
-def dump(bd):
-    """The database's content as text, table by table in row order, and its integrity."""
+# Steps whose result holds a lot: copying places into start numbers draws the start numbers
+# of fencers who share a place, so those are compared apart (see dump()).
+DRAWN_TIES = {'seed place-to-start'}
+
+# The start numbers of fencers who share a place with another fencer of their aspect.
+TIED_STARTS = ('UPDATE T_PART SET START = NULL WHERE PLACE >= 1 AND EXISTS (SELECT 1 FROM T_PART o '
+               'WHERE o.NUM_ASPECT = T_PART.NUM_ASPECT AND o.PLACE = T_PART.PLACE AND '
+               'o.NUM <> T_PART.NUM)')
+
+
+def dump(bd, mask_ties=False):
+    """The database's content as text, table by table in row order, and its integrity. With
+    mask_ties the start numbers drawn for shared places are left out (a run draws them anew)."""
     with sqlite3.connect(os.path.join(bd, 'Nusk.sqlite')) as c:
         whole = c.execute('PRAGMA integrity_check').fetchone()[0] == 'ok'
-        return whole, '\n'.join(c.iterdump())
+        if not mask_ties:
+            return whole, '\n'.join(c.iterdump())
+        copy = sqlite3.connect(':memory:')
+        c.backup(copy)
+    with copy:
+        copy.execute(TIED_STARTS)
+        return whole, '\n'.join(copy.iterdump())
+
+
+def ties_drawn(bd):
+    """Fencers who share place p hold the start numbers p, p + 1 … each once."""
+    with sqlite3.connect(os.path.join(bd, 'Nusk.sqlite')) as c:
+        rows = c.execute('SELECT NUM_ASPECT, PLACE, START FROM T_PART WHERE PLACE >= 1 '
+                         'ORDER BY NUM_ASPECT, PLACE, START').fetchall()
+    groups = {}
+    for aspect, place, start in rows:
+        groups.setdefault((aspect, place), []).append(start)
+    return all(len(s) == 1 or s == list(range(p, p + len(s))) for (_, p), s in groups.items())
 
 
 def check_archive(path):
@@ -89,10 +117,10 @@ def main():
         after = lambda n: before(n + 1) if n < len(steps) else os.path.join(ws, 'bd')
         dumps = {}
 
-        def dump_of(bd):
-            if bd not in dumps:
-                dumps[bd] = dump(bd)[1]
-            return dumps[bd]
+        def dump_of(bd, mask_ties=False):
+            if (bd, mask_ties) not in dumps:
+                dumps[bd, mask_ties] = dump(bd, mask_ties)[1]
+            return dumps[bd, mask_ties]
 
         failures, killed, inside, tried = 0, 0, 0, {}
         outcomes = {'nothing': 0, 'everything': 0}
@@ -120,12 +148,14 @@ def main():
             journal = os.path.join(root, 'bd', 'Nusk.sqlite-journal')
             if os.path.exists(journal) and os.path.getsize(journal) > 0:
                 inside += 1
-            whole, content = dump(os.path.join(root, 'bd'))
+            drawn = kind in DRAWN_TIES
+            whole, content = dump(os.path.join(root, 'bd'), drawn)
             if not whole:
                 ok, detail = False, 'integrity_check failed'
-            elif content == dump_of(before(n)):
+            elif content == dump_of(before(n), drawn):
                 ok, detail = True, 'nothing'
-            elif content == dump_of(after(n)):
+            elif content == dump_of(after(n), drawn) and (
+                    not drawn or ties_drawn(os.path.join(root, 'bd'))):
                 ok, detail = True, 'everything'
             else:
                 ok, detail = False, 'neither the database before the command nor the one after it'

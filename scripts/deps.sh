@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, testing and running Vintrel need.
+# Installs the Debian 12 packages that building, testing and running Vintrel need; with
+# --package also those that build and check its Debian package.
 # Quick and silent when everything is already present.
 set -euo pipefail
 
@@ -21,6 +22,15 @@ packages=(
     xauth                 # needed by xvfb-run
     python3               # the crash test's driver
 )
+
+if [[ "${1:-}" == "--package" ]]; then
+    packages+=(
+        dpkg-dev          # dpkg-shlibdeps: the package's library dependencies
+        file              # used by dpkg-shlibdeps and CPack
+        lintian           # checks the package
+        desktop-file-utils # desktop-file-validate
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,9 +10,12 @@
 #include "data/storeerror.h"
 
 #include <QRandomGenerator>
+#include <QSqlQuery>
 
 #include <functional>
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace vintrel {
 
@@ -105,6 +108,42 @@ bool confirmAndUpdate(TDM &dm, CurrentContext &context, Prompter &prompter, cons
     });
 }
 
+// The fencers who share a place p get the start numbers p, p + 1 … in a drawn order (the
+// ranking leaves those places free). Returns one line per tie drawn, "4–5 (Иванов, Петров)",
+// the fencers in the order of their new numbers.
+QStringList drawSharedPlaces(TDM &dm, int aspect, QRandomGenerator &random)
+{
+    struct Fencer {
+        qint64 key;
+        QString surname, name;
+    };
+    std::map<int, std::vector<Fencer>> byPlace;
+    QSqlQuery q = dm.store().exec(u"SELECT NUM, PLACE, SURNAME, NAME FROM T_PART WHERE "
+                                  u"NUM_ASPECT=? AND PLACE >= 1 ORDER BY PLACE, NUM"_s,
+                                  {aspect});
+    while (q.next())
+        byPlace[q.value(1).toInt()].push_back(
+            {q.value(0).toLongLong(), q.value(2).toString(), q.value(3).toString()});
+    QStringList draws;
+    for (const auto &[place, fencers] : byPlace) {
+        if (fencers.size() < 2) continue;
+        const QList<int> order = drawnOrder(int(fencers.size()), random);
+        QStringList surnames;
+        for (const Fencer &f : fencers)
+            surnames << f.surname;
+        QStringList names;
+        for (int k = 0; k < order.size(); ++k) {
+            const Fencer &f = fencers[size_t(order[k])];
+            dm.store().execPrepared(u"UPDATE T_PART SET START=? WHERE NUM=?"_s, {place + k, f.key});
+            // Namesakes in one tie are told apart by their first names.
+            names << (surnames.count(f.surname) > 1 ? (f.surname + u' ' + f.name).trimmed()
+                                                    : f.surname);
+        }
+        draws << u"%1–%2 (%3)"_s.arg(place).arg(place + order.size() - 1).arg(names.join(u", "_s));
+    }
+    return draws;
+}
+
 } // namespace
 
 QList<int> drawnOrder(int count, QRandomGenerator &random)
@@ -169,17 +208,35 @@ bool copyClassificationToStart(TDM &dm, CurrentContext &context, Prompter &promp
         u"SET START=CLASSIFICATION"_s);
 }
 
+bool copyPlaceToStart(TDM &dm, CurrentContext &context, Prompter &prompter,
+                      QRandomGenerator &random)
+{
+    if (!requireAspect(context, prompter)) return false;
+    if (!prompter.confirm(u"Скопировать место в поле стартового номера на следующий тур?"_s))
+        return false;
+    postPendingEdit(dm);
+    const int aspect = context.currentAspect();
+    QStringList draws;
+    rewriteParticipants(dm, [&] {
+        execLines(*dm.qr_Temp, {u"UPDATE T_PART"_s, u"SET START=PLACE"_s,
+                                u"WHERE NUM_ASPECT=%1"_s.arg(aspect)});
+        draws = drawSharedPlaces(dm, aspect, random);
+        dm.tbl_PART->refresh();
+    });
+    if (!draws.isEmpty())
+        prompter.info(u"Равные места разыграны жребием: %1."_s.arg(draws.join(u"; "_s)));
+    return true;
+}
+
 bool copyPlaceToStart(TDM &dm, CurrentContext &context, Prompter &prompter)
 {
-    return confirmAndUpdate(dm, context, prompter,
-                            u"Скопировать место в поле стартового номера на следующий тур?"_s,
-                            u"SET START=PLACE"_s);
+    return copyPlaceToStart(dm, context, prompter, *QRandomGenerator::global());
 }
 
 bool zeroResults(TDM &dm, CurrentContext &context, Prompter &prompter)
 {
     if (!requireAspect(context, prompter)) return false;
-    if (!prompter.confirm(
+    if (!prompter.confirmDestructive(
             u"Вы действительно хотите обнулить результаты соревнований текущего вида?"_s))
         return false;
     postPendingEdit(dm);
@@ -189,6 +246,10 @@ bool zeroResults(TDM &dm, CurrentContext &context, Prompter &prompter)
                   {u"UPDATE T_PART"_s, u"SET FIGHT=0,VICTORY=0,PRICK=0,PRICK_PASS=0, PLACE=0"_s,
                    u"WHERE NUM_ASPECT=%1"_s.arg(aspect)});
         dm.tbl_PART->refresh();
+        // The totals hold no circle of the table any more: none is marked as added, so that
+        // clearing one later takes nothing out and adding it again counts it once.
+        dm.store().exec(u"UPDATE REZ_OLIMP SET ADDED=NULL WHERE NUM_ASPECT=?"_s, {aspect});
+        dm.tbl_REZ_OLIMP->refresh();
         // The current tour is no longer held; without a tour row there is nothing to clear.
         if (context.hasTour()) {
             Table &tour = *dm.tbl_VT;

@@ -35,12 +35,18 @@ bool drawMissingClassification(TDM &dm, CurrentContext &context, Prompter &promp
 bool copyClassificationToStart(TDM &dm, CurrentContext &context, Prompter &prompter);
 
 // "Скопировать место в стартовый номер" (after a confirmation); an empty place gives an empty
-// start number.
+// start number. Fencers who share a place p get the start numbers p, p + 1 … by lot (the
+// generator of the random draw), so that the next tour's start numbers do not repeat; an
+// information message lists each tie drawn: "Равные места разыграны жребием: 4–5 (Иванов,
+// Петров)."
 bool copyPlaceToStart(TDM &dm, CurrentContext &context, Prompter &prompter);
+bool copyPlaceToStart(TDM &dm, CurrentContext &context, Prompter &prompter,
+                      QRandomGenerator &random);
 
 // "Обнулить результаты соревнований" (after a confirmation): bouts, victories, touches and
 // places of the aspect's participants become 0 and the current tour is no longer held.
 // Classification and start numbers stay; with no current tour row only the participants change.
+// No circle of the aspect's tables counts as added to the totals afterwards.
 bool zeroResults(TDM &dm, CurrentContext &context, Prompter &prompter);
 
 // The draw behind the random commands: the positions 0 … count-1 in a random order, each of

@@ -12,6 +12,9 @@ public:
     virtual void info(const QString &text) = 0;
     virtual void error(const QString &text) = 0;
     virtual bool confirm(const QString &text) = 0; // true: "Да"
+    // A question whose "Да" deletes or overwrites what was entered: "Нет" is the answer a
+    // careless Enter gives. Elsewhere the same as confirm().
+    virtual bool confirmDestructive(const QString &text) { return confirm(text); }
 };
 
 } // namespace vintrel

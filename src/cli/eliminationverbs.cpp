@@ -43,15 +43,20 @@ int deFirst(CliCall &c)
     return ExitOk;
 }
 
+// The touches of one entrant and the tick «Победа по приоритету» of its row: set with
+// --priority, taken off without it.
 int deTouches(CliCall &c)
 {
-    c.expectArgs(3, u"de-touches C START P"_s);
-    const int circle = parseNumber(c.args[0], u"de-touches"_s);
-    const int start = parseNumber(c.args[1], u"de-touches"_s);
-    const QString touches = c.args[2]; // an empty text clears the touches
+    const QString usage = u"de-touches C START P [--priority]"_s;
+    QStringList args = c.args;
+    const bool priority = args.removeAll(u"--priority"_s) > 0;
+    if (args.size() != 3) throw UsageError{u"использование: vintrel-cli "_s + usage};
+    const int circle = parseNumber(args[0], u"de-touches"_s);
+    const int start = parseNumber(args[1], u"de-touches"_s);
+    const QString touches = args[2]; // an empty text clears the touches
     runCommand(c.prompter, [&] {
         showCircle(c.dm, c.context, circle);
-        return setCircleTouches(c.dm, c.context, circle, start, touches, c.prompter);
+        return setCircleTouches(c.dm, c.context, circle, start, touches, priority, c.prompter);
     });
     return ExitOk;
 }
@@ -76,8 +81,10 @@ QList<CliVerb> eliminationVerbs()
     return {
         {u"de-open"_s, u"de-open"_s, u"«Проведение тура»: проверка стартовых номеров"_s, deOpen},
         {u"de-first"_s, u"de-first"_s, u"«Сформировать 1 круг»"_s, deFirst},
-        {u"de-touches"_s, u"de-touches C START P"_s,
-         u"нанесенные уколы P участника START в круге C (пусто — без уколов)"_s, deTouches},
+        {u"de-touches"_s, u"de-touches C START P [--priority]"_s,
+         u"нанесенные уколы P участника START в круге C (пусто — без уколов); --priority: "
+         u"победа по приоритету при равном счёте"_s,
+         deTouches},
         {u"de-totals"_s, u"de-totals C"_s, u"«Подвести итоги круга» C"_s,
          [](CliCall &c) { return runOnCircle(c, u"de-totals"_s, totalCircle); }},
         {u"de-next"_s, u"de-next C"_s, u"«Сформировать след-щий круг» после круга C"_s,

@@ -37,12 +37,13 @@ int prepareTour(CliCall &c)
         groups = parseNumber(c.args[++i], u"--groups"_s);
     }
     if (!groups) throw UsageError{u"prepare: для предварительного тура нужен --groups G"_s};
-    runCommand(c.prompter, [&] {
-        recountPools(c.dm, c.context, *groups, c.prompter);
+    const bool stored = runCommand(c.prompter, [&] {
+        const bool allowed = recountPools(c.dm, c.context, *groups, c.prompter);
         closePoolCount(c.dm);
-        return true;
+        return allowed;
     });
-    return ExitOk;
+    // Sizes refused are told as information, yet nothing was stored: a script must see it.
+    return stored ? ExitOk : ExitFailed;
 }
 
 // "Проведение тура", then "Разнести по группам " in the pool window; the organization option

@@ -13,6 +13,7 @@
 #include "tools/tableprint.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vintrel {
 
@@ -68,7 +69,9 @@ int printTableVerb(CliCall &c)
 int archiveVerb(CliCall &c)
 {
     c.expectArgs(1, u"archive FILE"_s);
-    const QString path = absolute(c.args[0]);
+    QString path = absolute(c.args[0]);
+    // As the save dialog does: a name without an extension becomes a ZIP file's name.
+    if (QFileInfo(path).suffix().isEmpty()) path += u".zip"_s;
     runCommand(c.prompter, [&] {
         showArchiveNotice(c.prompter);
         return saveCompetition(c.dm, c.prompter, path);

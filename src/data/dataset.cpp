@@ -1,5 +1,6 @@
 #include "dataset.h"
 
+#include "russiancollation.h"
 #include "storeerror.h"
 
 #include <QDate>
@@ -200,8 +201,7 @@ int DataSet::compareValues(const QVariant &a, const QVariant &b)
         const auto &sa = *static_cast<const QString *>(a.constData());
         const auto &sb = *static_cast<const QString *>(b.constData());
         if (sa.isEmpty() || sb.isEmpty()) return int(sb.isEmpty()) - int(sa.isEmpty());
-        const int c = sa.compare(sb);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        return russianCompare(sa, sb);
     }
     const bool ea = isEmptyValue(a), eb = isEmptyValue(b);
     if (ea || eb) return int(eb) - int(ea); // empty values come first
@@ -218,8 +218,7 @@ int DataSet::compareValues(const QVariant &a, const QVariant &b)
         a.typeId() == QMetaType::QDate ? a.toDate().toString(Qt::ISODate) : a.toString();
     const QString sb =
         b.typeId() == QMetaType::QDate ? b.toDate().toString(Qt::ISODate) : b.toString();
-    const int c = sa.compare(sb);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return russianCompare(sa, sb);
 }
 
 } // namespace vintrel

@@ -6,6 +6,7 @@
 
 #include "workspace.h"
 
+#include "dm.h"
 #include "schema.h"
 #include "store.h"
 #include "storeerror.h"
@@ -397,6 +398,7 @@ private:
 void fillDemoCompetition(Store &store)
 {
     Transaction tx(store);
+    reservePersonNumberOne(store); // the first person of the sample is number 2, as in the program
     DemoBuilder(store).run();
     tx.commit();
 }

@@ -229,32 +229,28 @@ void TDM::refuseFutureDates(Table &person)
     }
 }
 
-// Person number 1 means "no trainer" in every trainer reference, so no person may get it: a
-// register that has never held a row starts at 2.
-void TDM::reservePersonNumberOne()
+void reservePersonNumberOne(Store &store)
 {
     bool counted = false;
-    m_store->execPrepared(u"SELECT seq FROM sqlite_sequence WHERE name = 'T_PERSON'"_s, {},
-                          [&counted](QSqlQuery &q) { counted = q.next(); });
+    store.execPrepared(u"SELECT seq FROM sqlite_sequence WHERE name = 'T_PERSON'"_s, {},
+                       [&counted](QSqlQuery &q) { counted = q.next(); });
     if (counted) {
-        m_store->execPrepared(
+        store.execPrepared(
             u"UPDATE sqlite_sequence SET seq = 1 WHERE name = 'T_PERSON' AND seq < 1"_s, {});
         return;
     }
     int highest = 0;
-    m_store->execPrepared(u"SELECT IFNULL(MAX(NUM), 0) FROM T_PERSON"_s, {},
-                          [&highest](QSqlQuery &q) {
-                              if (q.next()) highest = q.value(0).toInt();
-                          });
+    store.execPrepared(u"SELECT IFNULL(MAX(NUM), 0) FROM T_PERSON"_s, {}, [&highest](QSqlQuery &q) {
+        if (q.next()) highest = q.value(0).toInt();
+    });
     if (highest < 1)
-        m_store->execPrepared(u"INSERT INTO sqlite_sequence (name, seq) VALUES ('T_PERSON', 1)"_s,
-                              {});
+        store.execPrepared(u"INSERT INTO sqlite_sequence (name, seq) VALUES ('T_PERSON', 1)"_s, {});
 }
 
 void TDM::personBeforePost(Table &person)
 {
     refuseFutureDates(person);
-    if (person.state() == Table::State::Insert) reservePersonNumberOne();
+    if (person.state() == Table::State::Insert) reservePersonNumberOne(*m_store);
     if (person.value(u"TRAINER"_s).toBool()) return;
     const auto trainerNames = [this](int personNum) {
         TrainerNames names;

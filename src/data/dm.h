@@ -55,7 +55,6 @@ private:
     void tourChange();
     void personBeforePost(Table &person);
     void refuseFutureDates(Table &person);
-    void reservePersonNumberOne();
     void personAfterPost(Table &person);
     void aspectBeforePost(Table &aspect);
     void aspectBeforeRemove(Table &aspect);
@@ -67,5 +66,9 @@ private:
 };
 
 QString tourFilter(int aspect, int tourKind);
+
+// Person number 1 means "no trainer" in every trainer reference, so no person may get it: a
+// register that has never held a row starts at 2.
+void reservePersonNumberOne(Store &store);
 
 } // namespace vintrel

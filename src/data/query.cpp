@@ -66,6 +66,9 @@ void Query::close()
 
 void Query::setFilterText(const QString &text)
 {
+    // The same filter again changes nothing, so the cursor stays where it is: a scan that
+    // sets its filter on every row would otherwise start over for ever.
+    if (text == m_filterText) return;
     Filter parsed = Filter::parse(text);
     if (m_open)
         for (const FilterTerm &term : parsed.terms())
@@ -77,6 +80,7 @@ void Query::setFilterText(const QString &text)
 
 void Query::setFiltered(bool on)
 {
+    if (on == m_filtered) return;
     m_filtered = on;
     if (m_open) applyFilter();
 }

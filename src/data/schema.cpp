@@ -241,6 +241,8 @@ std::vector<TableDef> buildSchema()
                   smallint(u"PLACE"_s, u"Место"_s), integer(u"PART"_s, u"№ участника"_s),
                   smallint(u"PRICK"_s, u"НУ"_s), smallint(u"PRICK_PASS"_s, u"ПУ"_s),
                   stored(u"VICTORY"_s, FieldType::Boolean, u"Победил"_s),
+                  stored(u"PRIORITY"_s, FieldType::Boolean, u"Победа по приоритету"_s),
+                  stored(u"ADDED"_s, FieldType::Boolean, u"Добавлен к итоговым"_s),
                   lookup(u"famname"_s, 55, u"Фамилия Имя"_s, u"PART"_s, u"T_PERSON"_s, u"NUM"_s,
                          u"famname"_s),
                   lookup(u"nameorg"_s, 12, u"Организация"_s, u"PART"_s, u"T_PERSON"_s, u"NUM"_s,

@@ -18,7 +18,18 @@ using namespace Qt::StringLiterals;
 const std::vector<SchemaStep> &schemaSteps()
 {
     // Append new steps at the end, with the next version; never change a step that shipped.
-    static const std::vector<SchemaStep> steps{};
+    static const std::vector<SchemaStep> steps{
+        {1, u"Победа по приоритету в таблице прямого выбывания"_s,
+         [](QSqlDatabase &db) {
+             // Empty, as in a new database: no entrant marked.
+             execSchemaStatement(db, u"ALTER TABLE REZ_OLIMP ADD COLUMN PRIORITY INTEGER"_s);
+         }},
+        {2, u"Отметка круга, добавленного к итоговым"_s,
+         [](QSqlDatabase &db) {
+             // Empty: the circles of an older database count as not yet added.
+             execSchemaStatement(db, u"ALTER TABLE REZ_OLIMP ADD COLUMN ADDED INTEGER"_s);
+         }},
+    };
     return steps;
 }
 

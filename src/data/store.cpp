@@ -1,6 +1,7 @@
 #include "store.h"
 
 #include "dataset.h"
+#include "russiancollation.h"
 #include "schema.h"
 #include "schemaupgrade.h"
 #include "storeerror.h"
@@ -80,6 +81,8 @@ Store::Store(const QString &filePath) : m_filePath(filePath), m_connection(newCo
     try {
         m_handle = sqliteHandle(openConnection(m_connection, filePath));
         if (!m_handle) throw StoreError(u"Нет соединения SQLite с «%1»."_s.arg(filePath));
+        if (!registerRussianCollation(m_handle))
+            throw StoreError(u"Не удалось задать русский порядок строк для «%1»."_s.arg(filePath));
         runPragmas(*this);
         verifyVersion();
         verifySchema();

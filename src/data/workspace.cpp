@@ -58,9 +58,27 @@ bool Workspace::hasDatabase() const
 
 QString Workspace::shippedDataDir()
 {
+    const QString executable =
+        QCoreApplication::instance()
+            ? QCoreApplication::applicationDirPath()
+            : QFileInfo(u"/proc/self/exe"_s).symLinkTarget().section(u'/', 0, -2);
+    return shippedDataDir(executable);
+}
+
+QString Workspace::shippedDataDir(const QString &executableDir)
+{
     const QString env = qEnvironmentVariable("VINTREL_DATA_DIR");
     if (!env.isEmpty()) return env;
-    return QStringLiteral(VINTREL_SOURCE_DIR);
+    // Installed: /usr/bin -> /usr/share/vintrel. In a build folder the executables sit one to three
+    // folders below build/ (src/, scenario/, tests/<area>/ui/) and build/share/vintrel leads to
+    // the sources' folders.
+    QDir dir(executableDir);
+    for (int up = 0; up < 4; ++up) {
+        if (QFileInfo(dir.filePath(u"share/vintrel/Template"_s)).isDir())
+            return QDir::cleanPath(dir.filePath(u"share/vintrel"_s));
+        if (!dir.cdUp()) break;
+    }
+    return {};
 }
 
 void Workspace::create(bool demo) const
@@ -69,11 +87,16 @@ void Workspace::create(bool demo) const
         throw StoreError(
             u"В каталоге %1 уже есть база данных: новая рабочая папка не создана."_s.arg(
                 path(u"bd"_s)));
+    const QString shipped = shippedDataDir();
+    if (shipped.isEmpty() || !QFileInfo(shipped + u"/Template"_s).isDir())
+        throw StoreError(u"Не найдены шаблоны протоколов и справка программы (папка "
+                         u"share/vintrel рядом с программой): переустановите Vintrel или укажите "
+                         u"папку в переменной окружения VINTREL_DATA_DIR."_s);
     for (const QString &folder : kFolders)
         if (!QDir().mkpath(path(folder)))
             throw StoreError(u"Не удалось создать каталог %1."_s.arg(path(folder)));
-    copyTree(shippedDataDir() + u"/Template"_s, path(u"Template"_s));
-    copyTree(shippedDataDir() + u"/HELP"_s, path(u"HELP"_s));
+    copyTree(shipped + u"/Template"_s, path(u"Template"_s));
+    copyTree(shipped + u"/HELP"_s, path(u"HELP"_s));
 
     // The database is written under a temporary name and renamed when complete, so a failed
     // init never leaves a half-filled database behind.

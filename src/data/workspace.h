@@ -25,8 +25,12 @@ public:
     // when ROOT/bd already holds a database.
     void create(bool demo) const;
 
-    // Where the shipped Template/ and HELP/ folders are found.
+    // Where the shipped Template/ and HELP/ folders are found: VINTREL_DATA_DIR when set, else
+    // the first share/vintrel with a Template/ folder in the executable's folder or up to three
+    // folders above it (installed: /usr/share/vintrel; a build folder: build/share/vintrel).
+    // Empty when there is none.
     static QString shippedDataDir();
+    static QString shippedDataDir(const QString &executableDir);
 
 private:
     QString m_root;

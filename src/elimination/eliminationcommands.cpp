@@ -5,6 +5,7 @@
 #include "app/command.h"
 #include "app/currentcontext.h"
 #include "app/prompter.h"
+#include "app/seedingcheck.h"
 #include "data/datasource.h"
 #include "data/dm.h"
 #include "data/refusal.h"
@@ -13,8 +14,10 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace vintrel {
@@ -39,6 +42,8 @@ struct Entrant {
     int pair = 0;
     int start = 0;
     QVariant place, part, prick, prickPass, victory;
+    bool priority = false; // won on priority at a level score
+    bool added = false;    // counted in the participant's totals ("Добавить рез-ты к итоговым")
     bool decided() const { return !victory.isNull(); }
     bool won() const { return victory.toBool(); }
 };
@@ -93,8 +98,8 @@ QString circleWhere()
 std::vector<Entrant> readCircle(TDM &dm, const Tour &tour, int circle, bool byStart = false)
 {
     QSqlQuery q = dm.store().exec(
-        u"SELECT NUM, NUM_PAIR, NUM_START, PLACE, PART, PRICK, PRICK_PASS, VICTORY FROM REZ_OLIMP "
-        u"WHERE "_s +
+        u"SELECT NUM, NUM_PAIR, NUM_START, PLACE, PART, PRICK, PRICK_PASS, VICTORY, PRIORITY, "
+        u"ADDED FROM REZ_OLIMP WHERE "_s +
             circleWhere() +
             (byStart ? u" ORDER BY NUM_START, NUM"_s : u" ORDER BY NUM_PAIR, NUM"_s),
         {tour.aspect, tour.kind, circle});
@@ -109,6 +114,8 @@ std::vector<Entrant> readCircle(TDM &dm, const Tour &tour, int circle, bool bySt
         e.prick = q.value(5);
         e.prickPass = q.value(6);
         e.victory = q.value(7);
+        e.priority = q.value(8).toBool();
+        e.added = q.value(9).toBool();
         rows.push_back(e);
     }
     return rows;
@@ -175,6 +182,14 @@ QString startMismatch(TDM &dm, const Tour &tour)
     return u"Проверьте порядок стартовых номеров !!! Номер: "_s + QString::number(mismatch);
 }
 
+// The check's message, with the specified text on its first line, then which fencers carry
+// a repeated number and which numbers nobody carries.
+QString explainedMismatch(TDM &dm, const Tour &tour, const QString &mismatch)
+{
+    const QString problems = seedingProblems(dm.store(), tour.aspect, u"START"_s, tour.kol);
+    return problems.isEmpty() ? mismatch : mismatch + u'\n' + problems;
+}
+
 QString undecidedPairMessage(int circle, int pair)
 {
     return u"Итоги круга %1 не подведены: в паре %2 не определен результат боя. Сначала нажмите "
@@ -186,6 +201,76 @@ void refuseUndecided(const std::vector<Entrant> &rows, int circle)
 {
     for (const Entrant &e : rows)
         if (!e.decided()) throw RuleError(undecidedPairMessage(circle, e.pair));
+}
+
+QString addedMessage(int circle)
+{
+    return u"Результаты круга %1 уже добавлены к итоговым."_s.arg(circle);
+}
+
+// The results of a circle added to the totals stay as they were added, so that clearing the
+// circle takes out exactly what went in.
+void refuseChangeOfAdded(const Entrant &row, int circle)
+{
+    if (row.added)
+        throw RuleError(addedMessage(circle) +
+                        u" Чтобы исправить их, удалите участников круга кнопкой «Удалить "
+                        u"участников тура» (добавленное будет вычтено из итоговых) и сформируйте "
+                        u"круг снова."_s);
+}
+
+// Adds (sign 1) or takes back out (sign -1) the bouts of `rows` in their participants' totals:
+// a row without touches is a bye or no bout and counts for nothing. Empty totals count as 0.
+void countInTotals(TDM &dm, const Tour &tour, const std::vector<Entrant> &rows, int sign)
+{
+    for (const Entrant &e : rows) {
+        if (e.prick.isNull()) continue;
+        const std::optional<qint64> who = participantOf(dm, tour, e.part);
+        if (!who) continue;
+        dm.store().execPrepared(
+            u"UPDATE T_PART SET PRICK=IFNULL(PRICK,0)+?, PRICK_PASS=IFNULL(PRICK_PASS,0)+?, "
+            u"FIGHT=IFNULL(FIGHT,0)+?, VICTORY=IFNULL(VICTORY,0)+? WHERE NUM=?"_s,
+            {sign * e.prick.toInt(), sign * e.prickPass.toInt(), sign, sign * (e.won() ? 1 : 0),
+             *who});
+    }
+}
+
+enum class BoutWinner { Neither, First, Last };
+
+// The winner of a bout of two: more touches, or at a level score the one marked as winning on
+// priority. Refuses a level score without that mark (a bout cannot end level; empty touches
+// count as 0) and a mark that contradicts the touches. Only a bout that `mayGoUnfenced` (the
+// bout for third place) may stay without touches on both sides: then neither wins it and both
+// keep third place.
+BoutWinner boutWinner(const Entrant &first, const Entrant &last, int circle, bool mayGoUnfenced)
+{
+    const int a = first.prick.toInt(), b = last.prick.toInt(); // empty counts as 0
+    if (mayGoUnfenced && first.prick.isNull() && last.prick.isNull() && !first.priority &&
+        !last.priority)
+        return BoutWinner::Neither;
+    if (a == b) {
+        if (first.priority != last.priority)
+            return first.priority ? BoutWinner::First : BoutWinner::Last;
+        if (first.priority)
+            throw RuleError(u"В паре %1 круга %2 победа по приоритету отмечена у обоих участников: "
+                            u"оставьте отметку только у победителя."_s.arg(first.pair)
+                                .arg(circle));
+        throw RuleError(u"В паре %1 круга %2 равный счёт %3:%4: исправьте уколы или отметьте "
+                        u"победителя по приоритету."_s.arg(first.pair)
+                            .arg(circle)
+                            .arg(a)
+                            .arg(b));
+    }
+    const Entrant *marked = first.priority ? &first : last.priority ? &last : nullptr;
+    if (marked && (marked == &first) != (a > b))
+        throw RuleError(u"В паре %1 круга %2 победа по приоритету отмечена у участника со "
+                        u"стартовым номером %3, а по уколам (%4:%5) победил другой: исправьте "
+                        u"уколы или снимите отметку."_s.arg(first.pair)
+                            .arg(circle)
+                            .arg(marked->start)
+                            .arg(a)
+                            .arg(b));
+    return a > b ? BoutWinner::First : BoutWinner::Last;
 }
 
 // Second entrants are swapped between pairs 1 and 4, or 2 and 3, of the circle before the
@@ -253,6 +338,9 @@ QVariant checkedTouches(const QVariant &typed)
 void guardTypedTouches(TDM &dm)
 {
     dm.tbl_REZ_OLIMP->beforePost = [](Table &rows) {
+        if (rows.value(u"ADDED"_s).toBool())
+            throw StoreError(addedMessage(rows.value(u"NUM_CIRCLE"_s).toInt()) +
+                             u" Уколы круга, добавленного к итоговым, не меняются."_s);
         rows.setValue(u"PRICK"_s, checkedTouches(rows.value(u"PRICK"_s)));
     };
 }
@@ -311,7 +399,7 @@ bool openEliminationTour(TDM &dm, CurrentContext &context, Prompter &prompter)
     const Tour tour = currentTour(dm, context);
     const QString mismatch = startMismatch(dm, tour);
     if (!mismatch.isEmpty()) {
-        prompter.error(mismatch + u'.');
+        prompter.error(explainedMismatch(dm, tour, mismatch + u'.'));
         return false;
     }
     return true;
@@ -323,7 +411,7 @@ bool buildFirstCircle(TDM &dm, CurrentContext &context, int circle, Prompter &pr
     const Tour tour = currentTour(dm, context);
     const QString mismatch = startMismatch(dm, tour);
     if (!mismatch.isEmpty()) {
-        prompter.error(mismatch);
+        prompter.error(explainedMismatch(dm, tour, mismatch));
         return false;
     }
     if (circle != 1) {
@@ -364,29 +452,62 @@ bool buildFirstCircle(TDM &dm, CurrentContext &context, int circle, Prompter &pr
     return true;
 }
 
-bool setCircleTouches(TDM &dm, CurrentContext &context, int circle, int start,
-                      const QString &touches, Prompter &prompter)
+namespace {
+
+// Types touches into the row of circle `circle` whose NUM_START is `start` and, when `priority`
+// is given, sets its priority mark (a mark taken by one entrant leaves the other of the pair).
+bool writeCircleRow(TDM &dm, CurrentContext &context, int circle, int start,
+                    const std::optional<QString> &touches, std::optional<bool> priority,
+                    Prompter &prompter)
 {
     postPendingEdits(dm);
     const Tour tour = currentTour(dm, context);
     requireCircle(dm, tour, circle);
-    const QVariant value = checkedTouches(touches);
-    std::optional<qint64> row;
-    for (const Entrant &e : readCircle(dm, tour, circle, true))
-        if (e.start == start) {
-            row = e.num;
-            break;
-        }
-    if (!row) {
+    const QVariant value = touches ? checkedTouches(*touches) : QVariant();
+    const std::vector<Entrant> rows = readCircle(dm, tour, circle, true);
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [start](const Entrant &e) { return e.start == start; });
+    if (row == rows.end()) {
         prompter.error(
             u"В круге %1 нет участника со стартовым номером %2."_s.arg(circle).arg(start));
         return false;
     }
+    refuseChangeOfAdded(*row, circle);
     atomically(dm.store(), [&] {
-        dm.store().exec(u"UPDATE REZ_OLIMP SET PRICK=? WHERE NUM=?"_s, {value, *row});
+        if (touches)
+            dm.store().exec(u"UPDATE REZ_OLIMP SET PRICK=? WHERE NUM=?"_s, {value, row->num});
+        if (priority) {
+            if (*priority)
+                for (const Entrant &e : rows)
+                    if (e.pair == row->pair && e.num != row->num && e.priority)
+                        dm.store().exec(u"UPDATE REZ_OLIMP SET PRIORITY=0 WHERE NUM=?"_s,
+                                        {e.num});
+            dm.store().exec(u"UPDATE REZ_OLIMP SET PRIORITY=? WHERE NUM=?"_s,
+                            {*priority ? 1 : 0, row->num});
+        }
         dm.tbl_REZ_OLIMP->refresh();
     });
     return true;
+}
+
+} // namespace
+
+bool setCircleTouches(TDM &dm, CurrentContext &context, int circle, int start,
+                      const QString &touches, Prompter &prompter)
+{
+    return writeCircleRow(dm, context, circle, start, touches, std::nullopt, prompter);
+}
+
+bool setCircleTouches(TDM &dm, CurrentContext &context, int circle, int start,
+                      const QString &touches, bool priority, Prompter &prompter)
+{
+    return writeCircleRow(dm, context, circle, start, touches, priority, prompter);
+}
+
+bool setCirclePriority(TDM &dm, CurrentContext &context, int circle, int start, bool priority,
+                       Prompter &prompter)
+{
+    return writeCircleRow(dm, context, circle, start, std::nullopt, priority, prompter);
 }
 
 bool totalCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompter)
@@ -398,6 +519,15 @@ bool totalCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompte
     std::map<int, std::vector<Entrant>> byPair;
     for (const Entrant &e : readCircle(dm, tour, circle))
         byPair[e.pair].push_back(e);
+
+    // Every bout is decided before anything is written.
+    std::map<int, BoutWinner> winners; // pair -> the winner of its bout
+    for (int pair = 1; pair <= pairs; ++pair) {
+        const auto found = byPair.find(pair);
+        if (found != byPair.end() && found->second.size() > 1)
+            winners[pair] = boutWinner(found->second.front(), found->second.back(), circle,
+                                       circlesAfter(tour, circle) == 0 && pair == 2);
+    }
 
     DetachedSource detached(*dm.DS_REZ_OLIMP);
     atomically(dm.store(), [&] {
@@ -416,8 +546,8 @@ bool totalCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompte
             }
             const Entrant &first = rows.front(), &last = rows.back();
             const int a = first.prick.toInt(), b = last.prick.toInt(); // empty counts as 0
-            write(last, a, a < b);
-            write(first, b, a > b);
+            write(last, a, winners[pair] == BoutWinner::Last);
+            write(first, b, winners[pair] == BoutWinner::First);
         }
         dm.tbl_REZ_OLIMP->refresh();
     });
@@ -491,6 +621,25 @@ bool buildNextCircle(TDM &dm, CurrentContext &context, int circle, Prompter &pro
         throw RuleError(u"В пару %1 круга %2 попадают больше двух участников."_s.arg(target.second)
                             .arg(target.first));
     }
+    // A circle built again while a later circle still holds what it carried before (the
+    // repechage sends the main winners two circles on) would meet a fencer already there.
+    std::map<std::pair<int, int>, std::vector<int>> startsIn; // (circle, pair) -> start numbers
+    std::set<int> circlesRead;
+    for (const Carried &c : carried)
+        if (circlesRead.insert(c.circle).second)
+            for (const Entrant &e : readCircle(dm, tour, c.circle))
+                startsIn[{c.circle, e.pair}].push_back(e.start);
+    for (const Carried &c : carried) {
+        std::vector<int> &starts = startsIn[{c.circle, c.pair}];
+        if (std::find(starts.begin(), starts.end(), c.start) != starts.end())
+            throw RuleError(
+                u"В паре %1 круга %2 участник со стартовым номером %3 оказался бы дважды: он "
+                u"уже перенесён в этот круг. Очистите круг %2 кнопкой «Удалить участников "
+                u"тура» и сформируйте круги снова."_s.arg(c.pair)
+                    .arg(c.circle)
+                    .arg(c.start));
+        starts.push_back(c.start);
+    }
 
     const int next = qMin(circle + 1, tour.circles);
     DetachedSource detached(*dm.DS_REZ_OLIMP);
@@ -512,6 +661,8 @@ bool addCircleToTotals(TDM &dm, CurrentContext &context, int circle, Prompter &p
     const Tour tour = currentTour(dm, context);
     requireCircle(dm, tour, circle);
     const std::vector<Entrant> rows = readCircle(dm, tour, circle, true);
+    if (std::any_of(rows.begin(), rows.end(), [](const Entrant &e) { return e.added; }))
+        throw RuleError(addedMessage(circle));
     for (const Entrant &e : rows)
         if (!e.prick.isNull() && !e.decided())
             throw RuleError(u"Итоги круга %1 не подведены: у участника со стартовым номером %2 "
@@ -521,16 +672,10 @@ bool addCircleToTotals(TDM &dm, CurrentContext &context, int circle, Prompter &p
 
     DetachedSource detached(*dm.DS_PART);
     atomically(dm.store(), [&] {
-        for (const Entrant &e : rows) {
-            if (e.prick.isNull()) continue; // a bye or a bout without touches is no bout
-            const std::optional<qint64> who = participantOf(dm, tour, e.part);
-            if (!who) continue;
-            // Empty totals take the circle's values; filled ones add them.
-            dm.store().execPrepared(
-                u"UPDATE T_PART SET PRICK=IFNULL(PRICK,0)+?, PRICK_PASS=IFNULL(PRICK_PASS,0)+?, "
-                u"FIGHT=IFNULL(FIGHT,0)+1, VICTORY=IFNULL(VICTORY,0)+? WHERE NUM=?"_s,
-                {e.prick.toInt(), e.prickPass.toInt(), e.won() ? 1 : 0, *who});
-        }
+        countInTotals(dm, tour, rows, 1);
+        // The circle is marked as added: a second press would count its bouts twice.
+        dm.store().exec(u"UPDATE REZ_OLIMP SET ADDED=1 WHERE "_s + circleWhere(),
+                        {tour.aspect, tour.kind, circle});
         rereadTables(dm);
     });
     prompter.info(u"Результаты круга успешно занесены в итоговую таблицу!"_s);
@@ -598,15 +743,24 @@ bool clearCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompte
 {
     postPendingEdits(dm);
     const Tour tour = currentTour(dm, context);
-    if (!prompter.confirm(
+    if (!prompter.confirmDestructive(
             u"Вы уверены, что хотите очистить таблицу с результатами тура прямого выбывания?"_s))
         return false;
     DetachedSource detached(*dm.DS_REZ_OLIMP);
     atomically(dm.store(), [&] {
-        // Every direct-elimination tour of the aspect loses its rows of that circle number.
+        // Every direct-elimination tour of the aspect loses its rows of that circle number;
+        // the bouts of those added to the totals are taken back out of them first.
+        for (const int kind : {kPlainEliminationTour, kRepechageTour}) {
+            Tour of = tour;
+            of.kind = kind;
+            std::vector<Entrant> added = readCircle(dm, of, circle);
+            std::erase_if(added, [](const Entrant &e) { return !e.added; });
+            countInTotals(dm, of, added, -1);
+        }
         dm.store().exec(u"DELETE FROM REZ_OLIMP WHERE NUM_ASPECT=? AND NUM_CIRCLE=?"_s,
                         {tour.aspect, circle});
         dm.tbl_REZ_OLIMP->refresh();
+        dm.tbl_PART->refresh();
     });
     return true;
 }

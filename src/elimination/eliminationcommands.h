@@ -31,11 +31,24 @@ int eliminationCircleCount(TDM &dm);
 bool buildFirstCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompter);
 
 // Touches typed into PRICK of the row of circle `circle` whose NUM_START is `start`; an empty
-// text clears them.
+// text clears them. The second form also sets the row's mark «Победа по приоритету» (true) or
+// takes it off (false), as vintrel-cli de-touches [--priority] does, in the same transaction.
+// A circle already added to the totals keeps its touches and marks (refused).
 bool setCircleTouches(TDM &dm, CurrentContext &context, int circle, int start,
                       const QString &touches, Prompter &prompter);
+bool setCircleTouches(TDM &dm, CurrentContext &context, int circle, int start,
+                      const QString &touches, bool priority, Prompter &prompter);
 
-// "Подвести итоги круга".
+// The tick «Победа по приоритету» of the elimination grid: the entrant with that start number
+// won a level bout on priority (true), or not (false). Only one entrant of a pair holds the
+// mark: ticking one takes it off the other.
+bool setCirclePriority(TDM &dm, CurrentContext &context, int circle, int start, bool priority,
+                       Prompter &prompter);
+
+// "Подвести итоги круга". A bout of two ends with more touches for its winner, or level with the
+// winner marked as winning on priority; a level bout without the mark, or a mark on the entrant
+// with fewer touches, is refused naming pair and circle, and nothing is written. Empty touches
+// count as 0; only the bout for third place may stay unfenced (no touches on either side).
 bool totalCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompter);
 
 // "Сформировать след-щий круг". `shownCircle`, when given, receives the circle to show
@@ -43,14 +56,16 @@ bool totalCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompte
 bool buildNextCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompter,
                      int *shownCircle = nullptr);
 
-// "Добавить рез-ты к итоговым".
+// "Добавить рез-ты к итоговым". The circle's rows are marked as added: a second press is
+// refused («Результаты круга N уже добавлены к итоговым.») and changes nothing.
 bool addCircleToTotals(TDM &dm, CurrentContext &context, int circle, Prompter &prompter);
 
 // "Вывести итоговое место".
 bool giveCirclePlaces(TDM &dm, CurrentContext &context, int circle, Prompter &prompter);
 
 // "Удалить участников тура": the aspect's rows of that circle number, in every
-// direct-elimination tour of the aspect, after confirmation.
+// direct-elimination tour of the aspect, after confirmation. The bouts of rows that were added
+// to the totals are taken back out of them, so that a corrected circle can be added again.
 bool clearCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompter);
 
 // Touches are empty (no bout, or a bye) or a whole number 0 … 99. Throws StoreError with the

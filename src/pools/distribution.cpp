@@ -8,6 +8,7 @@
 #include "app/command.h"
 #include "app/currentcontext.h"
 #include "app/prompter.h"
+#include "app/seedingcheck.h"
 #include "data/datasource.h"
 #include "data/dm.h"
 #include "data/refusal.h"
@@ -42,6 +43,16 @@ Seeding checkSeeding(TDM &dm, bool firstTour)
     }
     parts.first();
     return s;
+}
+
+// The places of the tour's pools: the sum of their stored sizes.
+int storedPoolPlaces(const Table &pools)
+{
+    const int size = pools.fieldIndex(u"KOL"_s);
+    int places = 0;
+    for (int r = 0; r < pools.recordCount(); ++r)
+        places += pools.cell(r, size).toInt();
+    return places;
 }
 
 void writeRows(TDM &dm, const QList<int> &persons, const QList<PoolPlace> &places,
@@ -79,8 +90,13 @@ bool distributeIntoPools(TDM &dm, CurrentContext &context, bool byOrganization, 
     Table &parts = *dm.tbl_PART;
     const Seeding seeding = checkSeeding(dm, firstTour);
     if (!seeding.inOrder) {
-        prompter.error(firstTour ? u"Проверьте порядок классификации !!! "_s
-                                 : u"Проверьте порядок стартовых номеров !!! "_s);
+        const QString problems =
+            seedingProblems(dm.store(), context.currentAspect(),
+                            firstTour ? u"CLASSIFICATION"_s : u"START"_s,
+                            dm.tbl_VT->intValue(u"KOL"_s));
+        const QString check = firstTour ? u"Проверьте порядок классификации !!! "_s
+                                        : u"Проверьте порядок стартовых номеров !!! "_s;
+        prompter.error(problems.isEmpty() ? check : check + u'\n' + problems);
         parts.setIndexName(u"ind_surname"_s);
         return false;
     }
@@ -90,6 +106,13 @@ bool distributeIntoPools(TDM &dm, CurrentContext &context, bool byOrganization, 
     const int available = parts.recordCount() - seeding.firstRow;
     const int count = qMin(firstTour ? parts.recordCount() : tourParticipantCount(dm), available);
     const int groups = pools.recordCount();
+    // The sizes "Подготовка к туру" stored must hold the tour's fencers exactly: a fencer
+    // entered since would be dealt into a pool with no cell for him.
+    const int poolPlaces = storedPoolPlaces(pools);
+    if (poolPlaces != count)
+        throw RuleError(u"Число участников тура (%1) не совпадает с размерами групп (%2). "
+                        u"Повторите «Подготовку к туру»."_s.arg(count)
+                            .arg(poolPlaces));
     if (passesNeeded(count, groups) > kMaxPoolSize)
         throw RuleError(u"В группе может быть не больше %1 участников, а %2 участников в %3 "
                         u"групп(ы) не помещаются. Задайте больше групп в «Подготовка к туру»."_s
@@ -104,8 +127,9 @@ bool distributeIntoPools(TDM &dm, CurrentContext &context, bool byOrganization, 
         organizations << parts.cell(r, orgField).toInt();
     }
 
-    if (!prompter.confirm(u"Прежде чем разнести участников, необходимо их удалить с имеющимися "
-                          u"результатами текущего тура (если они есть)! Вы согласны?"_s))
+    if (!prompter.confirmDestructive(
+            u"Прежде чем разнести участников, необходимо их удалить с имеющимися "
+            u"результатами текущего тура (если они есть)! Вы согласны?"_s))
         return false;
 
     const QList<PoolPlace> places = byOrganization

@@ -11,6 +11,7 @@
 #include "data/refusal.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vintrel {
 
@@ -48,15 +49,14 @@ QString boutList(const QList<std::pair<int, int>> &bouts)
     return pairs.join(u", "_s);
 }
 
-// Totals of the current group written into its rows; the disagreeing bouts are returned.
-// `show` re-reads the rows so that the pool sheet shows the totals (a recalculation of every
-// group re-reads them once, at its end).
-QList<std::pair<int, int>> totalShownGroup(TDM &dm, bool show = true)
+// The score rows of the current group with every cell checked: a malformed cell is refused
+// first, then bouts whose two cells disagree (`disagreeing` collects them instead when given,
+// so that a recalculation of every group can name them all).
+QList<PoolSheetRow> checkedGroupRows(TDM &dm, QStringList *disagreeing = nullptr)
 {
-    Table &scores = *dm.tbl_REZ_TOUR;
     const int group = dm.tbl_TOUR_PR->intValue(u"NUM_GROUP"_s);
     const int k = dm.tbl_TOUR_PR->intValue(u"KOL"_s);
-    const QList<PoolSheetRow> rows = shownSheetRows(scores);
+    const QList<PoolSheetRow> rows = shownSheetRows(*dm.tbl_REZ_TOUR);
     if (const auto bad = findMalformedCell(rows, k))
         throw RuleError(u"Итоги группы %1 не подведены: у участника под номером %2 в клетке F%3 "
                         u"записано «%4», а нужно V или D и одна цифра (например, V5 или D3). "
@@ -64,15 +64,29 @@ QList<std::pair<int, int>> totalShownGroup(TDM &dm, bool show = true)
                             .arg(bad->position)
                             .arg(bad->cell)
                             .arg(bad->text));
+    // Totals of a bout typed two ways would count it for both fencers or for neither.
+    const QList<std::pair<int, int>> bouts = disagreeingBouts(rows, k);
+    if (!bouts.isEmpty()) {
+        if (!disagreeing)
+            throw RuleError(u"Несогласованные результаты боёв: %1."_s.arg(boutList(bouts)));
+        *disagreeing << u"группа %1: %2"_s.arg(group).arg(boutList(bouts));
+    }
+    return rows;
+}
+
+// Totals of the current group's checked rows written into them. `show` re-reads the rows so
+// that the pool sheet shows the totals (a recalculation of every group re-reads them once, at
+// its end).
+void writeGroupTotals(TDM &dm, const QList<PoolSheetRow> &rows, int k, bool show = true)
+{
     for (const PoolRowTotals &t : computePoolTotals(rows, k))
         dm.store().execPrepared(u"UPDATE REZ_TOUR SET PRICK = ?, FIGHT = ?, VICTORY = ?, "
                                 u"VIC_FIGHT_A = ?, PRICK_PASS = ? WHERE NUM = ?"_s,
                                 {t.scored, t.fights, t.victories, t.ratio, t.received, t.key});
     if (show) {
-        scores.refresh();
-        scores.first();
+        dm.tbl_REZ_TOUR->refresh();
+        dm.tbl_REZ_TOUR->first();
     }
-    return disagreeingBouts(rows, k);
 }
 
 void postPendingEdits(TDM &dm)
@@ -85,41 +99,43 @@ void postPendingEdits(TDM &dm)
 
 bool totalCurrentGroup(TDM &dm, CurrentContext &context, Prompter &prompter)
 {
+    Q_UNUSED(prompter);
     requirePoolTour(context);
     if (dm.tbl_TOUR_PR->isEmpty())
         throw RuleError(u"Группы не заданы! Задайте кол-во групп в виде!"_s);
     postPendingEdits(dm);
-    QList<std::pair<int, int>> disagreeing;
-    {
-        DetachedSource detached(*dm.DS_REZ_TOUR);
-        atomically(dm.store(), [&] { disagreeing = totalShownGroup(dm); });
-    }
-    if (!disagreeing.isEmpty())
-        prompter.info(u"Несогласованные результаты боёв: %1."_s.arg(boutList(disagreeing)));
+    const QList<PoolSheetRow> rows = checkedGroupRows(dm);
+    DetachedSource detached(*dm.DS_REZ_TOUR);
+    const int k = dm.tbl_TOUR_PR->intValue(u"KOL"_s);
+    atomically(dm.store(), [&] { writeGroupTotals(dm, rows, k); });
     return true;
 }
 
 bool recalculateAllGroups(TDM &dm, CurrentContext &context, Prompter &prompter)
 {
+    Q_UNUSED(prompter);
     requirePoolTour(context);
     postPendingEdits(dm);
-    QStringList disagreeing;
-    {
-        DetachedSource detached(*dm.DS_REZ_TOUR);
-        atomically(dm.store(), [&] {
-            const int groups = dm.tbl_TOUR_PR->recordCount();
-            for (int g = 1; g <= groups; ++g) {
-                // A tour whose groups are not numbered 1 … g has no group g to total.
-                if (!selectPoolGroup(dm, g, nullptr)) continue;
-                const auto bouts = totalShownGroup(dm, false);
-                if (!bouts.isEmpty()) disagreeing << u"группа %1: %2"_s.arg(g).arg(boutList(bouts));
-            }
-            dm.tbl_REZ_TOUR->refresh(); // the group shown last, with its totals
-            dm.tbl_REZ_TOUR->first();
-        });
-    }
-    if (!disagreeing.isEmpty())
-        prompter.info(u"Несогласованные результаты боёв: %1."_s.arg(disagreeing.join(u"; "_s)));
+    DetachedSource detached(*dm.DS_REZ_TOUR);
+    atomically(dm.store(), [&] {
+        // Every group is checked before any is written; the refusal names every disagreement.
+        QStringList disagreeing;
+        std::vector<std::pair<int, QList<PoolSheetRow>>> checked; // KOL and rows of a group
+        const int groups = dm.tbl_TOUR_PR->recordCount();
+        for (int g = 1; g <= groups; ++g) {
+            // A tour whose groups are not numbered 1 … g has no group g to total.
+            if (!selectPoolGroup(dm, g, nullptr)) continue;
+            const int k = dm.tbl_TOUR_PR->intValue(u"KOL"_s);
+            checked.emplace_back(k, checkedGroupRows(dm, &disagreeing));
+        }
+        if (!disagreeing.isEmpty())
+            throw RuleError(
+                u"Несогласованные результаты боёв: %1."_s.arg(disagreeing.join(u"; "_s)));
+        for (const auto &[k, rows] : checked)
+            writeGroupTotals(dm, rows, k, false);
+        dm.tbl_REZ_TOUR->refresh(); // the group shown last, with its totals
+        dm.tbl_REZ_TOUR->first();
+    });
     return true;
 }
 

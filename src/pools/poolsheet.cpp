@@ -3,6 +3,7 @@
 #include "boutcell.h"
 #include "poolcontext.h"
 #include "poolsizes.h"
+#include "pooltotals.h"
 
 #include "app/command.h"
 #include "app/currentcontext.h"
@@ -94,6 +95,22 @@ int poolRowOfPosition(const TDM &dm, int position)
     for (int r = 0; r < scores.recordCount(); ++r)
         if (!scores.cell(r, field).isNull() && scores.cell(r, field).toInt() == position) return r;
     return -1;
+}
+
+bool poolCellDisagrees(const TDM &dm, int row, int cell)
+{
+    const Table &scores = *dm.tbl_REZ_TOUR;
+    if (row < 0 || row >= scores.recordCount() || dm.tbl_TOUR_PR->isEmpty()) return false;
+    // Only the cells the totals read: F1 … Fk of positions 1 … k.
+    const int k = qMin(dm.tbl_TOUR_PR->intValue(u"KOL"_s), kMaxPoolSize);
+    const QVariant position = scores.cell(row, scores.fieldIndex(u"NUM_START"_s));
+    const int p = position.isNull() ? 0 : position.toInt();
+    if (cell < 1 || cell > k || p < 1 || p > k || p == cell) return false;
+    const int other = poolRowOfPosition(dm, cell);
+    if (other < 0) return false;
+    const int firstCell = scores.fieldIndex(u"F1"_s);
+    return !boutCellsAgree(scores.cell(row, firstCell + cell - 1).toString(),
+                           scores.cell(other, firstCell + p - 1).toString());
 }
 
 bool enterBoutCell(TDM &dm, CurrentContext &context, int row, int cell, const QString &typed,

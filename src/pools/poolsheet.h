@@ -38,6 +38,11 @@ bool locateSurnamePrefix(TDM &dm, const QString &text);
 // The score row of position `position` among the rows tbl_REZ_TOUR shows, -1 when none.
 int poolRowOfPosition(const TDM &dm, int position);
 
+// Whether bout cell F`cell` of row `row` of the shown group disagrees with the other cell of
+// its bout (boutCellsAgree); cells beyond the group's KOL, the diagonal and a bout with a
+// position nobody holds count as in order. The pool window colours disagreeing cells.
+bool poolCellDisagrees(const TDM &dm, int row, int cell);
+
 // Typing `typed` into bout cell F`cell` of row `row` of the shown group: the text is checked
 // (checkedBoutCellInput), the diagonal cannot be changed, and a result beyond the group's
 // size is refused. True when the cell was stored.

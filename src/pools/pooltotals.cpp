@@ -50,6 +50,17 @@ QList<PoolRowTotals> computePoolTotals(const QList<PoolSheetRow> &rows, int k)
     return totals;
 }
 
+bool boutCellsAgree(const QString &mine, const QString &theirs)
+{
+    const BoutCell x = BoutCell::read(mine);
+    const BoutCell y = BoutCell::read(theirs);
+    if (!x.isBout() && !y.isBout()) return true;
+    if (!x.isBout() || !y.isBout() || x.kind == y.kind) return false;
+    const BoutCell &winner = x.kind == BoutCell::Victory ? x : y;
+    const BoutCell &loser = x.kind == BoutCell::Victory ? y : x;
+    return winner.touches >= loser.touches;
+}
+
 QList<std::pair<int, int>> disagreeingBouts(const QList<PoolSheetRow> &rows, int k)
 {
     QHash<int, const PoolSheetRow *> byPosition;
@@ -61,16 +72,7 @@ QList<std::pair<int, int>> disagreeingBouts(const QList<PoolSheetRow> &rows, int
         for (int b = a + 1; b <= last; ++b) {
             const PoolSheetRow *rowA = byPosition.value(a), *rowB = byPosition.value(b);
             if (!rowA || !rowB) continue;
-            const BoutCell x = BoutCell::read(rowA->cells[b - 1]);
-            const BoutCell y = BoutCell::read(rowB->cells[a - 1]);
-            if (!x.isBout() && !y.isBout()) continue;
-            bool agree = x.isBout() && y.isBout() && x.kind != y.kind;
-            if (agree) {
-                const BoutCell &winner = x.kind == BoutCell::Victory ? x : y;
-                const BoutCell &loser = x.kind == BoutCell::Victory ? y : x;
-                agree = winner.touches >= loser.touches;
-            }
-            if (!agree) found.append({a, b});
+            if (!boutCellsAgree(rowA->cells[b - 1], rowB->cells[a - 1])) found.append({a, b});
         }
     return found;
 }

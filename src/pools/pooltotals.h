@@ -34,8 +34,13 @@ std::optional<MalformedBoutCell> findMalformedCell(const QList<PoolSheetRow> &ro
 // summed per position, so the row at position a gets the digits of column a.
 QList<PoolRowTotals> computePoolTotals(const QList<PoolSheetRow> &rows, int k);
 
-// The bouts (a, b), a < b ≤ k, whose two cells do not agree: both V, both D, one side entered
-// and the other not, or the winner with fewer touches than the loser.
+// A bout is in order when both its cells are empty (not fought yet) or one is V and the other
+// D with the V's touches not fewer than the D's (a level score won on priority). Anything else
+// disagrees: both V, both D, one side entered and the other not, or the winner with fewer
+// touches than the loser. `mine` and `theirs` are the two stored cells of one bout.
+bool boutCellsAgree(const QString &mine, const QString &theirs);
+
+// The bouts (a, b), a < b ≤ k, whose two cells do not agree.
 QList<std::pair<int, int>> disagreeingBouts(const QList<PoolSheetRow> &rows, int k);
 
 } // namespace vintrel

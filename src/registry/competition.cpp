@@ -2,6 +2,7 @@
 
 #include "app/command.h"
 #include "app/currentcontext.h"
+#include "app/prompter.h"
 #include "data/datasource.h"
 #include "data/dm.h"
 #include "data/refusal.h"
@@ -48,7 +49,8 @@ int addMissingTours(TDM &dm, int aspect, int variant)
 QList<std::pair<QString, QVariant>> officialChoices(TDM &dm)
 {
     QList<std::pair<QString, QVariant>> choices;
-    QSqlQuery q = dm.store().exec(u"SELECT NUM, SURNAME FROM T_PERSON ORDER BY SURNAME, NUM"_s);
+    QSqlQuery q = dm.store().exec(
+        u"SELECT NUM, SURNAME FROM T_PERSON ORDER BY SURNAME COLLATE RUSSIAN, NUM"_s);
     while (q.next())
         choices.append({q.value(1).toString(), q.value(0)});
     return choices;
@@ -180,6 +182,42 @@ void setCompetitionFields(TDM &dm, const QList<std::pair<QString, QString>> &fie
         comp.cancel();
         throw;
     }
+}
+
+bool deleteAspect(TDM &dm, Prompter &prompter)
+{
+    Table &aspects = *dm.tbl_ASPECT;
+    if (aspects.state() == Table::State::Insert) {
+        aspects.cancel(); // a row not yet stored has nothing of its own
+        return true;
+    }
+    if (aspects.isEmpty()) return false;
+    if (aspects.beforeRemove) aspects.beforeRemove(aspects); // refused before anything is asked
+    const QVariant num = aspects.value(u"NUM"_s);
+    const std::vector<Table *> owned{dm.tbl_PART,       dm.tbl_VT,       dm.tbl_TOUR_PR,
+                                     dm.tbl_TOUR_OLIMP, dm.tbl_REZ_TOUR, dm.tbl_REZ_OLIMP};
+    const auto count = [&](const Table *t) {
+        QSqlQuery q = dm.store().exec(
+            u"SELECT COUNT(*) FROM %1 WHERE NUM_ASPECT = ?"_s.arg(t->def().name), {num});
+        return q.next() ? q.value(0).toInt() : 0;
+    };
+    int rows = 0;
+    for (const Table *t : owned)
+        rows += count(t);
+    const QString question =
+        rows == 0 ? u"Удалить запись?"_s
+                  : u"Удалить вид «%1» вместе с его участниками (%2), турами и результатами?"_s
+                        .arg(aspects.text(u"NAME"_s))
+                        .arg(count(dm.tbl_PART));
+    if (!prompter.confirmDestructive(question)) return false;
+    atomically(dm.store(), [&] {
+        for (const Table *t : owned)
+            dm.store().exec(u"DELETE FROM %1 WHERE NUM_ASPECT = ?"_s.arg(t->def().name), {num});
+        aspects.remove();
+    });
+    for (Table *t : owned)
+        t->refresh();
+    return true;
 }
 
 int addAspect(TDM &dm, CurrentContext &context, const QString &name, int variant,

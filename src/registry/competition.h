@@ -53,6 +53,11 @@ void setCompetitionFields(TDM &dm, const QList<std::pair<QString, QString>> &fie
 // A new row in the competition window's aspects grid, numbered after the last aspect, and the
 // window closed (tour rows generated, aspect list rebuilt). Returns the aspect's number. An
 // empty or too long name or a variant without tours is refused and nothing changes.
+// The navigator's delete on the aspects grid. Only the last aspect may go (the table's rule);
+// its participants, tour rows, pools and results go with it in the same transaction, so that
+// a new aspect given its number starts empty. "Нет" is the default answer.
+bool deleteAspect(TDM &dm, Prompter &prompter);
+
 int addAspect(TDM &dm, CurrentContext &context, const QString &name, int variant,
               Prompter &prompter);
 

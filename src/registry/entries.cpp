@@ -147,7 +147,7 @@ bool deleteEntryRowConfirmed(TDM &dm, EntryPage page, Prompter &prompter)
     if (page == EntryPage::Trainers) return false; // the trainers' grid is read-only
     Table &rows = pageTable(dm, page);
     if (rows.isEmpty()) return false;
-    if (!prompter.confirm(u"Удалить запись?"_s)) return false;
+    if (!prompter.confirmDestructive(u"Удалить запись?"_s)) return false;
     removeCurrent(dm, rows);
     return true;
 }

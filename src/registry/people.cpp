@@ -104,7 +104,8 @@ QString personFieldCaption(const QString &field)
 QList<std::pair<QString, QVariant>> organizationChoices(TDM &dm)
 {
     QList<std::pair<QString, QVariant>> choices{{QString(), QVariant()}};
-    QSqlQuery q = dm.store().exec(u"SELECT NUM, ORG_SHORT FROM T_ORG ORDER BY ORG_SHORT, NUM"_s);
+    QSqlQuery q = dm.store().exec(
+        u"SELECT NUM, ORG_SHORT FROM T_ORG ORDER BY ORG_SHORT COLLATE RUSSIAN, NUM"_s);
     while (q.next())
         choices.append({q.value(1).toString(), q.value(0)});
     return choices;
@@ -120,7 +121,7 @@ QList<std::pair<QString, QVariant>> trainerChoices(TDM &dm)
     QHash<QString, int> surnames;
     QSqlQuery q = dm.store().exec(u"SELECT NUM_PERS, SURNAME, NAME FROM T_TRAIN "
                                   u"WHERE NUM_PERS IS NOT NULL AND NUM_PERS <> ? "
-                                  u"ORDER BY SURNAME, NAME, NUM"_s,
+                                  u"ORDER BY SURNAME COLLATE RUSSIAN, NAME COLLATE RUSSIAN, NUM"_s,
                                   {kNoTrainer});
     while (q.next()) {
         trainers.append({q.value(1).toString(), q.value(2).toString(), q.value(0)});

@@ -7,6 +7,7 @@
 #include "data/refusal.h"
 #include "data/workspace.h"
 #include "reports/rtf/repscaninfo.h"
+#include "reports/rtf/rtferrors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,6 +78,10 @@ public:
         const Workspace ws = workspaceOf(dm);
         m_engine.RepRTF1.Infile = ws.path(u"Template/"_s + m_templateFile);
         m_engine.RepRTF1.OutFile = ws.path(u"Report/"_s + outputName);
+        // A workspace whose Report folder went missing gets it back rather than a complaint
+        // about the template.
+        if (!QDir().mkpath(ws.path(u"Report"_s)))
+            throw RuleError(u"Не удалось создать папку отчётов %1."_s.arg(ws.path(u"Report"_s)));
         if (!open) m_engine.RepRTF1.documentOpener = [](const QString &, int) { return 33; };
         m_engine.RepRTF1.ClearVariables();
     }
@@ -104,6 +109,11 @@ public:
     {
         try {
             m_engine.executeAndOpen(kShowNormal);
+        } catch (const EOpenFailed &e) {
+            throw RuleError(u"Протокол записан в файл "_s + m_engine.RepRTF1.OutFile + kBreak +
+                            u"но программа просмотра не запустилась: "_s + e.message());
+        } catch (const EOutputTooLarge &e) {
+            throw RuleError(templateError(m_templateFile) + kBreak + e.message());
         } catch (const Refusal &) {
             throw RuleError(templateError(m_templateFile));
         }
@@ -142,11 +152,11 @@ QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &reque
     switch (p) {
     case Protocol::ListBySurname:
         templateKind = u"СПИСОКУЧАСТНИКОВ_ФАМ"_s;
-        lines << u"WHERE NUM_ASPECT=%1"_s.arg(aspect) << u"ORDER BY SURNAME"_s;
+        lines << u"WHERE NUM_ASPECT=%1"_s.arg(aspect) << u"ORDER BY SURNAME COLLATE RUSSIAN"_s;
         break;
     case Protocol::ListByOrganization:
         templateKind = u"СПИСОКУЧАСТНИКОВ_ОРГ"_s;
-        lines << u"WHERE NUM_ASPECT=%1"_s.arg(aspect) << u"ORDER BY ORG"_s;
+        lines << u"WHERE NUM_ASPECT=%1"_s.arg(aspect) << u"ORDER BY ORG COLLATE RUSSIAN"_s;
         break;
     case Protocol::Rating:
         templateKind = u"ПРЕДВАРИТЕЛЬНЫЙРЕЙТИНГУЧАСТНИКОВ"_s;
@@ -248,16 +258,16 @@ QString printPoolTour(TDM &dm, CurrentContext &context, const ProtocolRequest &r
     run.addOfficials(dm);
     // The bout cells, totals and positions are the score rows'; the names the participant's.
     Query &rows = *dm.qr_Temp;
-    openScratch(rows,
-                {u"SELECT DISTINCT T_PART.SURNAME, T_PART.NAME, T_PART.ORG, REZ_TOUR.NUM_START, "
-                 u"REZ_TOUR.NUM_GROUP,"_s,
-                 u"F1,F2,F3,F4,F5,F6,F7,F8,F9,REZ_TOUR.FIGHT, REZ_TOUR.VICTORY, REZ_TOUR.PRICK, "
-                 u"REZ_TOUR.PRICK_PASS,VIC_FIGHT_A, REZ_TOUR.PRICK-REZ_TOUR.PRICK_PASS AS NUPU"_s,
-                 u"FROM REZ_TOUR, T_PART"_s,
-                 u"WHERE REZ_TOUR.PART=T_PART.NUM_PERS AND REZ_TOUR.NUM_ASPECT=%1 AND "
-                 u"REZ_TOUR.NUM_TOUR=%2"_s.arg(context.currentAspect())
-                     .arg(tourKind(dm)),
-                 u"ORDER BY REZ_TOUR.NUM_START"_s});
+    openScratch(
+        rows, {u"SELECT DISTINCT T_PART.SURNAME, T_PART.NAME, T_PART.ORG, REZ_TOUR.NUM_START, "
+               u"REZ_TOUR.NUM_GROUP,"_s,
+               u"F1,F2,F3,F4,F5,F6,F7,F8,F9,REZ_TOUR.FIGHT, REZ_TOUR.VICTORY, REZ_TOUR.PRICK, "
+               u"REZ_TOUR.PRICK_PASS,VIC_FIGHT_A, REZ_TOUR.PRICK-REZ_TOUR.PRICK_PASS AS NUPU"_s,
+               u"FROM REZ_TOUR, T_PART"_s,
+               u"WHERE REZ_TOUR.PART=T_PART.NUM_PERS AND T_PART.NUM_ASPECT=REZ_TOUR.NUM_ASPECT "
+               u"AND REZ_TOUR.NUM_ASPECT=%1 AND REZ_TOUR.NUM_TOUR=%2"_s.arg(context.currentAspect())
+                   .arg(tourKind(dm)),
+               u"ORDER BY REZ_TOUR.NUM_START"_s});
     Table &groups = *dm.tbl_TOUR_PR;
     // The template's first block walks the groups; a block over the query inside it prints
     // the participants of the group being printed.

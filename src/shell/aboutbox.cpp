@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace vintrel {
@@ -38,12 +38,15 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     panel->setFrameShadow(QFrame::Sunken);
 
     auto *icon = makeLabel(u"ProgramIcon"_s, {}, panel);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    icon->setPixmap(QPixmap(u":/icons/vintrel-48.png"_s));
     auto *product = makeLabel(u"ProductName"_s, u"Product Name: Vintrel"_s, panel);
     QFont bold = product->font();
     bold.setBold(true);
     product->setFont(bold);
     auto *version = makeLabel(u"Version"_s, u"Version 1 (12/07/2001)"_s, panel);
+    // The build's own version, the one --version and the package show.
+    auto *build =
+        makeLabel(u"BuildVersion"_s, u"Сборка %1"_s.arg(QStringLiteral(VINTREL_VERSION)), panel);
     m_edition = makeLabel(u"Edition"_s, u"Редакция :"_s, panel);
     m_edition->hide();
     m_comments =
@@ -56,6 +59,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     auto *names = new QVBoxLayout;
     names->addWidget(product);
     names->addWidget(version);
+    names->addWidget(build);
     names->addWidget(m_edition);
     head->addLayout(names, 1);
     auto *panelLayout = new QVBoxLayout(panel);

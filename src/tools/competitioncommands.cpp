@@ -73,10 +73,11 @@ bool showRestoreNotice(Prompter &prompter)
 
 bool startNewCompetition(TDM &dm, CurrentContext &context, Prompter &prompter)
 {
-    if (!prompter.confirm(u"Чтобы не потерять результаты текущего соревнования Вам необходимо "
-                          u"сохранить текущее соревнование, иначе все будет потеряно. Только "
-                          u"после этого Вы можете начать следующее. Согласны ли Вы начать "
-                          u"новое соревнование?"_s))
+    if (!prompter.confirmDestructive(
+            u"Чтобы не потерять результаты текущего соревнования Вам необходимо "
+            u"сохранить текущее соревнование, иначе все будет потеряно. Только "
+            u"после этого Вы можете начать следующее. Согласны ли Вы начать "
+            u"новое соревнование?"_s))
         return false;
     atomically(dm.store(), [&] {
         Table &comp = *dm.tbl_COMP;

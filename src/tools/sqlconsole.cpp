@@ -1,6 +1,7 @@
 #include "sqlconsole.h"
 
 #include "data/refusal.h"
+#include "data/russiancollation.h"
 
 #include <QFile>
 
@@ -61,6 +62,7 @@ SqlConsole::SqlConsole(const QString &databaseFile)
     sqlite3_exec(m_db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
     sqlite3_set_authorizer(m_db, refuseAttach, nullptr);
     sqlite3_busy_timeout(m_db, 2000);
+    registerRussianCollation(m_db); // the operator may order names as the program does
 }
 
 SqlConsole::~SqlConsole()

@@ -35,9 +35,9 @@ void printTable(TDM &dm, const QString &tableName, const QString &path)
 
 QString openParticipantList(TDM &dm, const CurrentContext &context)
 {
-    static const QStringList orders{u"ORDER BY SURNAME"_s, u"ORDER BY ORG"_s,
-                                    u"ORDER BY CLASSIFICATION"_s, u"ORDER BY PLACE"_s,
-                                    u"ORDER BY START"_s};
+    static const QStringList orders{u"ORDER BY SURNAME COLLATE RUSSIAN"_s,
+                                    u"ORDER BY ORG COLLATE RUSSIAN"_s, u"ORDER BY CLASSIFICATION"_s,
+                                    u"ORDER BY PLACE"_s, u"ORDER BY START"_s};
     const int sort = std::clamp(context.sortOrder(), 0, int(orders.size()) - 1);
     Query &q = *dm.qr_Temp;
     q.clear();

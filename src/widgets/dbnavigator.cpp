@@ -142,7 +142,7 @@ void DBNavigator::runDefault(Button b)
         t.append();
         break;
     case Delete:
-        if (!m_prompter || m_prompter->confirm(u"Удалить запись?"_s)) t.remove();
+        if (!m_prompter || m_prompter->confirmDestructive(u"Удалить запись?"_s)) t.remove();
         break;
     case Edit:
         t.edit();

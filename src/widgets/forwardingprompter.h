@@ -13,6 +13,7 @@ public:
     void info(const QString &text) override { m_to->info(text); }
     void error(const QString &text) override { m_to->error(text); }
     bool confirm(const QString &text) override { return m_to->confirm(text); }
+    bool confirmDestructive(const QString &text) override { return m_to->confirmDestructive(text); }
 
 private:
     Prompter *m_to;

@@ -16,6 +16,7 @@
 #include <array>
 #include <map>
 #include <numeric>
+#include <set>
 
 using namespace vintrel;
 using namespace Qt::StringLiterals;
@@ -302,6 +303,80 @@ TEST_F(ClassificationTest, PlaceIsCopiedIntoStartNumbersEmptyAsEmpty)
               QStringList{u"Скопировать место в поле стартового номера на следующий тур?"_s});
     EXPECT_EQ(column(u"START"_s, 1), u"4,2,-,5,3"_s);
     EXPECT_EQ(column(u"START"_s, 0), u"3,1,4,2"_s);
+}
+
+// Places after the pools with ties: the next tour's start numbers run without repeat, the
+// fencers of a tie taking the numbers of their shared places by lot.
+TEST_F(ClassificationTest, SharedPlacesBecomeDistinctStartNumbersByLot)
+{
+    participantsOfAspect0({1, 2, 3, 4, 5, 6, 7, 8});
+    // Participants А … З: places 1, 2, 2, 4, 5, 5, 5, empty.
+    const QVariantList places{1, 2, 2, 4, 5, 5, 5, QVariant()};
+    for (int i = 0; i < places.size(); ++i)
+        dm->store().exec(u"UPDATE T_PART SET PLACE = ? WHERE NUM_ASPECT = 0 AND NUM_PERS = ?"_s,
+                         {places[i], 100 + i});
+    dm->store().refreshAll();
+    context->selectAspect(0);
+    std::set<QString> orders;
+    for (int run = 0; run < 40; ++run) {
+        prompter.infos.clear();
+        ASSERT_TRUE(copyPlaceToStart(*dm, *context, prompter));
+        const QStringList starts = column(u"START"_s, 0).split(u',');
+        ASSERT_EQ(starts.size(), 8);
+        EXPECT_EQ(starts[0], u"1"_s);
+        EXPECT_EQ(starts[3], u"4"_s);
+        EXPECT_EQ(starts[7], u"-"_s); // no place, no start number
+        EXPECT_EQ((std::set<QString>{starts[1], starts[2]}), (std::set<QString>{u"2"_s, u"3"_s}));
+        EXPECT_EQ((std::set<QString>{starts[4], starts[5], starts[6]}),
+                  (std::set<QString>{u"5"_s, u"6"_s, u"7"_s}));
+        orders.insert(starts.join(u','));
+        // The message lists each tie with the fencers in the order of their new numbers.
+        const auto nameOf = [&](const QString &start) {
+            return u"Участник %1"_s.arg(QChar(u'А' + int(starts.indexOf(start))));
+        };
+        ASSERT_EQ(prompter.infos.size(), 1);
+        EXPECT_EQ(prompter.infos[0],
+                  u"Равные места разыграны жребием: 2–3 (%1, %2); 5–7 (%3, %4, %5)."_s
+                      .arg(nameOf(u"2"_s), nameOf(u"3"_s), nameOf(u"5"_s), nameOf(u"6"_s),
+                           nameOf(u"7"_s)));
+        EXPECT_EQ(column(u"PLACE"_s, 0), u"1,2,2,4,5,5,5,-"_s); // places stay
+    }
+    EXPECT_GT(orders.size(), 1u); // a lot, not a fixed order
+}
+
+TEST_F(ClassificationTest, TheLotComesFromTheDrawsGeneratorAndNamesakesAreToldApart)
+{
+    participantsOfAspect0({1, 2, 3});
+    dm->store().exec(u"UPDATE T_PART SET PLACE = 1, SURNAME = 'Иванов' WHERE NUM_ASPECT = 0"_s);
+    dm->store().exec(u"UPDATE T_PART SET NAME = 'Олег' WHERE NUM_PERS = 102"_s);
+    dm->store().refreshAll();
+    context->selectAspect(0);
+    std::map<QString, int> seen;
+    for (quint32 seed = 1; seed <= 60; ++seed) {
+        QRandomGenerator random(seed), same(seed);
+        prompter.infos.clear();
+        ASSERT_TRUE(copyPlaceToStart(*dm, *context, prompter, random));
+        // The numbers follow the draw: drawnOrder's k-th entry gets start number 1 + k.
+        const QList<int> order = drawnOrder(3, same);
+        QStringList expected(3);
+        for (int k = 0; k < 3; ++k)
+            expected[order[k]] = QString::number(1 + k);
+        EXPECT_EQ(column(u"START"_s, 0), expected.join(u','));
+        ++seen[expected.join(u',')];
+        ASSERT_EQ(prompter.infos.size(), 1);
+        EXPECT_TRUE(prompter.infos[0].startsWith(u"Равные места разыграны жребием: 1–3 (Иванов "_s))
+            << prompter.infos[0].toStdString();
+        EXPECT_TRUE(prompter.infos[0].contains(u"Иванов Олег"_s));
+    }
+    EXPECT_EQ(seen.size(), 6u); // every order of three came up
+}
+
+TEST_F(ClassificationTest, NoTieNoMessage)
+{
+    context->selectAspect(1);
+    EXPECT_TRUE(copyPlaceToStart(*dm, *context, prompter));
+    EXPECT_TRUE(prompter.infos.isEmpty());
+    EXPECT_EQ(column(u"START"_s, 1), column(u"PLACE"_s, 1));
 }
 
 TEST_F(ClassificationTest, ZeroingClearsResultsAndTheCurrentTourOnly)

@@ -384,3 +384,36 @@ TEST_F(DmTest, FirstItemShowsAspectZeroOnly)
 }
 
 } // namespace
+
+namespace {
+
+// Person number 1 means "no trainer": the sample competition gives it to nobody, so no
+// participant, judge or official of it reads as "no trainer" and no pupil as someone's.
+TEST(DemoCompetition, UsesNoPersonNumberOne)
+{
+    TempWorkspace ws(/*demo=*/true);
+    const auto value = [&](const QString &sql) { return fileValue(ws.databaseFile(), sql); };
+    ASSERT_GT(value(u"SELECT COUNT(*) FROM T_PERSON"_s).toInt(), 10);
+    EXPECT_EQ(value(u"SELECT MIN(NUM) FROM T_PERSON"_s).toInt(), 2);
+    for (const QString &table : {u"T_PART"_s, u"T_TRAIN"_s, u"T_JUDGE"_s, u"T_OBSL"_s})
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1 WHERE NUM_PERS = 1"_s.arg(table)).toInt(), 0)
+            << table.toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM T_COMP WHERE 1 IN (JUDGE_NUM, SECR_NUM, JUD1_NUM, "
+                    u"JUD2_NUM)"_s)
+                  .toInt(),
+              0);
+    // Every reference 1 is "no trainer", with no trainer's name beside it.
+    EXPECT_EQ(
+        value(u"SELECT COUNT(*) FROM T_PERSON WHERE NUM_TRAIN1 = 1 AND SURNAME1 <> ''"_s).toInt(),
+        0);
+    // The program's next person follows the sample's.
+    auto dm = ws.openDm();
+    Table &people = *dm->tbl_PERSON;
+    people.append();
+    people.setValue(u"SURNAME"_s, u"Новиков"_s);
+    people.post();
+    EXPECT_EQ(people.intValue(u"NUM"_s), value(u"SELECT MAX(NUM) FROM T_PERSON"_s).toInt());
+    EXPECT_GT(people.intValue(u"NUM"_s), 2);
+}
+
+} // namespace

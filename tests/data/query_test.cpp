@@ -111,3 +111,31 @@ TEST_F(QueryTest, ExecutedQueryChangesRowsAndFailuresAreReported)
 }
 
 } // namespace
+
+namespace {
+
+// A scan handler that sets its filter on every row: the same filter again must leave the
+// cursor where it is, or a walk over the query would start over for ever.
+TEST_F(QueryTest, TheSameFilterAgainKeepsTheCursor)
+{
+    openSql({u"SELECT SURNAME, NUM_ASPECT FROM T_PART ORDER BY SURNAME, NUM_ASPECT"_s});
+    q().setFilterText(u"NUM_ASPECT=1"_s);
+    q().setFiltered(true);
+    ASSERT_EQ(q().recordCount(), 2);
+    QStringList walked;
+    for (q().first(); !q().eof() && walked.size() < 10; q().next()) {
+        walked << q().value(u"SURNAME"_s).toString();
+        q().setFilterText(u"NUM_ASPECT=1"_s);
+        q().setFiltered(true);
+    }
+    EXPECT_EQ(walked, QStringList({u"Антонов"_s, u"Белов"_s}));
+
+    // Another filter starts at its first row.
+    q().setFilterText(u"NUM_ASPECT=2"_s);
+    EXPECT_EQ(q().recNo(), 1);
+    EXPECT_EQ(columnTexts(q(), u"SURNAME"_s), QStringList({u"Белов"_s, u"Волков"_s}));
+    q().setFiltered(false);
+    EXPECT_EQ(q().recordCount(), 4);
+}
+
+} // namespace

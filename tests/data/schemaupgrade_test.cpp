@@ -246,3 +246,28 @@ TEST(SchemaUpgrade, ANewDatabaseHasTheLatestSchema)
     TempWorkspace ws;
     EXPECT_EQ(schemaVersionOf(ws.databaseFile()), latestSchemaVersion());
 }
+
+// The marks of the elimination table («Победа по приоритету», a circle added to the totals)
+// reach an older database empty on every row: nobody marked, no circle added yet.
+TEST(SchemaUpgrade, TheEliminationMarksComeEmptyIntoAnOlderTable)
+{
+    OldWorkspace old;
+    int rows = 0;
+    {
+        const Reader before(old.ws.databaseFile());
+        QSqlQuery q = before.run(u"SELECT COUNT(*) FROM REZ_OLIMP"_s);
+        if (q.next()) rows = q.value(0).toInt();
+    }
+    {
+        const Session session(old.ws.workspace());
+    }
+    const Reader upgraded(old.ws.databaseFile());
+    EXPECT_EQ(upgraded.columns(u"REZ_OLIMP"_s).mid(upgraded.columns(u"REZ_OLIMP"_s).size() - 2),
+              (QStringList{u"PRIORITY"_s, u"ADDED"_s}));
+    QSqlQuery q = upgraded.run(u"SELECT COUNT(*), COUNT(PRIORITY), COUNT(ADDED) FROM REZ_OLIMP"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_GT(q.value(0).toInt(), 0); // the fixture's table was played
+    EXPECT_EQ(q.value(0).toInt(), rows);
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_EQ(q.value(2).toInt(), 0);
+}

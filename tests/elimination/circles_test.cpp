@@ -79,14 +79,24 @@ TEST_F(Circles, FirstCircleRefusedOnAnotherCircleOrWhenAlreadyBuilt)
     EXPECT_EQ(fileCount(ws.databaseFile(), u"REZ_OLIMP"_s), 8);
 }
 
-TEST_F(Circles, TotalsOfBoutsTiesEmptyTouchesAndByes)
+TEST_F(Circles, TotalsOfBoutsPriorityWinsEmptyTouchesAndByes)
 {
     startTable(7, 7);              // pair 1 holds start number 1 alone (8 is absent)
     ASSERT_TRUE(touches(1, 5, 5)); // pair 2: 5 against 4
     ASSERT_TRUE(touches(1, 4, 3));
-    ASSERT_TRUE(touches(1, 3, 4)); // pair 3: 3 against 6, a tie
+    ASSERT_TRUE(touches(1, 3, 4)); // pair 3: 3 against 6, level: 6 wins on priority
     ASSERT_TRUE(touches(1, 6, 4));
+    EXPECT_FALSE(onCircle(1, totalCircle));
+    EXPECT_EQ(prompter.errors,
+              QStringList{u"В паре 3 круга 1 равный счёт 4:4: исправьте уколы или отметьте "
+                          u"победителя по приоритету."_s});
+    for (const CircleEntry &e : circleRows(1)) // nothing written
+        EXPECT_TRUE(e.victory.isNull() && e.prickPass.isNull()) << e.start;
+    ASSERT_TRUE(runCommand(prompter, [&] {
+        return setCirclePriority(*dm, *context, 1, 6, true, prompter);
+    }));
     ASSERT_TRUE(touches(1, 2, 2)); // pair 4: 7 without touches against 2
+    prompter.errors.clear();
     ASSERT_TRUE(onCircle(1, totalCircle));
     EXPECT_EQ(prompter.infos, QStringList{u"Итоги круга успешно подведены!"_s});
     struct Expect {
@@ -95,7 +105,7 @@ TEST_F(Circles, TotalsOfBoutsTiesEmptyTouchesAndByes)
     };
     const std::map<int, Expect> expected{
         {1, {1, QVariant(), 1}}, {5, {5, 3, 1}}, {4, {4, 5, 0}}, {3, {3, 4, 0}},
-        {6, {6, 4, 0}},          {7, {7, 2, 0}}, {2, {2, 0, 1}},
+        {6, {6, 4, 1}},          {7, {7, 2, 0}}, {2, {2, 0, 1}},
     };
     for (const CircleEntry &e : circleRows(1)) {
         const Expect &x = expected.at(e.start);
@@ -105,13 +115,66 @@ TEST_F(Circles, TotalsOfBoutsTiesEmptyTouchesAndByes)
     }
     EXPECT_TRUE(circleRows(1)[0].prick.isNull()); // the bye's touches stay as they are
 
-    // Again after a correction: the same values from the touches as they now stand.
+    // Again after a correction: the same values from the touches as they now stand; the mark
+    // then contradicts the touches until it is taken off.
     ASSERT_TRUE(touches(1, 6, 2));
+    prompter.errors.clear();
+    EXPECT_FALSE(onCircle(1, totalCircle));
+    EXPECT_EQ(prompter.errors,
+              QStringList{u"В паре 3 круга 1 победа по приоритету отмечена у участника со "
+                          u"стартовым номером 6, а по уколам (4:2) победил другой: исправьте "
+                          u"уколы или снимите отметку."_s});
+    ASSERT_TRUE(runCommand(prompter, [&] {
+        return setCirclePriority(*dm, *context, 1, 6, false, prompter);
+    }));
     ASSERT_TRUE(onCircle(1, totalCircle));
     for (const CircleEntry &e : circleRows(1))
         if (e.start == 3 || e.start == 6) {
             EXPECT_EQ(e.victory.toInt(), e.start == 3 ? 1 : 0);
         }
+}
+
+// One mark per pair: ticking the other entrant moves it; a level score with both marked (the
+// file edited by hand) is refused.
+TEST_F(Circles, OnePriorityMarkPerPair)
+{
+    startTable(7, 2);
+    ASSERT_TRUE(touches(1, 1, 14));
+    ASSERT_TRUE(touches(1, 2, 14));
+    const auto marks = [&] {
+        QString out;
+        for (const CircleEntry &e : circleRows(1))
+            out += QString::number(e.start) + u':' +
+                   QString::number(fileValue(ws.databaseFile(),
+                                             u"SELECT IFNULL(PRIORITY, 0) FROM REZ_OLIMP WHERE "
+                                             u"NUM_START = ?"_s,
+                                             {e.start})
+                                       .toInt()) +
+                   u' ';
+        return out.trimmed();
+    };
+    const auto mark = [&](int start, bool on) {
+        return runCommand(prompter, [&] {
+            return setCirclePriority(*dm, *context, 1, start, on, prompter);
+        });
+    };
+    ASSERT_TRUE(mark(1, true));
+    EXPECT_EQ(marks(), u"1:1 2:0"_s);
+    ASSERT_TRUE(mark(2, true));
+    EXPECT_EQ(marks(), u"1:0 2:1"_s);
+    dm->store().exec(u"UPDATE REZ_OLIMP SET PRIORITY = 1"_s);
+    EXPECT_FALSE(onCircle(1, totalCircle));
+    EXPECT_EQ(prompter.errors, QStringList{u"В паре 1 круга 1 победа по приоритету отмечена у "
+                                           u"обоих участников: оставьте отметку только у "
+                                           u"победителя."_s});
+    ASSERT_TRUE(mark(1, false));
+    ASSERT_TRUE(onCircle(1, totalCircle));
+    ASSERT_TRUE(onCircle(1, giveCirclePlaces));
+    EXPECT_EQ(participantValue(2, u"PLACE"_s).toInt(), 1); // the final won 14:14 on priority
+    EXPECT_EQ(participantValue(1, u"PLACE"_s).toInt(), 2);
+    prompter.errors.clear();
+    EXPECT_FALSE(mark(9, true));
+    EXPECT_EQ(prompter.errors, QStringList{u"В круге 1 нет участника со стартовым номером 9."_s});
 }
 
 TEST_F(Circles, PlainTableOfEightCarriedCircleByCircle)
@@ -157,22 +220,36 @@ TEST_F(Circles, PlaceIsCarriedWithEmptyAsZero)
     EXPECT_EQ(places[1].toInt(), 101);
 }
 
-TEST_F(Circles, ATieWhereTheLoserLeavesCarriesNobody)
+// A bout with no touches typed on either side is level at 0:0 like any other; only the bout for
+// third place may stay unfenced, its two entrants keeping third place.
+TEST_F(Circles, ABoutWithoutTouchesIsLevelExceptTheBoutForThirdPlace)
 {
-    startTable(7, 8);
-    playCircle(1);
-    ASSERT_TRUE(touches(1, 5, 3));
+    startTable(7, 4);
+    ASSERT_TRUE(touches(1, 1, 5)); // pair 2 (3 - 2) not typed
     ASSERT_TRUE(touches(1, 4, 3));
-    ASSERT_TRUE(onCircle(1, totalCircle));
+    EXPECT_FALSE(onCircle(1, totalCircle));
+    EXPECT_EQ(prompter.errors,
+              QStringList{u"В паре 2 круга 1 равный счёт 0:0: исправьте уколы или отметьте "
+                          u"победителя по приоритету."_s});
+    playCircle(1);
+    ASSERT_TRUE(onCircle(1, giveCirclePlaces)); // both semi-final losers 3
     ASSERT_TRUE(next(1));
-    EXPECT_EQ(pairs(2), u"1:1; 2:3-2"_s);
+    EXPECT_EQ(pairs(2), u"1:1-2; 2:4-3"_s);
+    ASSERT_TRUE(touches(2, 1, 15)); // the final; the bout for third place is not fenced
+    ASSERT_TRUE(touches(2, 2, 9));
+    prompter.errors.clear();
+    ASSERT_TRUE(onCircle(2, totalCircle)) << prompter.errors.join(u'\n').toStdString();
+    ASSERT_TRUE(onCircle(2, giveCirclePlaces));
+    for (const auto &[start, place] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 3}})
+        EXPECT_EQ(placeOf(start), place) << start;
 }
 
-// A tie in a bout whose loser goes on would put three entrants into one pair.
+// A level bout is refused by the circle totals until its winner on priority is marked; the
+// marked entrant then goes on (in the semi-finals the other goes to the bout for third place).
 class TiedBout : public EliminationFixture,
                  public testing::WithParamInterface<std::array<int, 4>> {};
 
-TEST_P(TiedBout, IsRefusedNamingThePair)
+TEST_P(TiedBout, IsRefusedUntilThePriorityWinnerIsMarked)
 {
     const auto [kind, kol, circle, tiedPair] = GetParam();
     startTable(kind, kol);
@@ -181,20 +258,38 @@ TEST_P(TiedBout, IsRefusedNamingThePair)
         ASSERT_TRUE(next(c));
     }
     playCircle(circle);
+    std::vector<int> tied;
     for (const CircleEntry &e : circleRows(circle))
         if (e.pair == tiedPair) {
             ASSERT_TRUE(touches(circle, e.start, 4));
+            tied.push_back(e.start);
         }
-    ASSERT_TRUE(onCircle(circle, totalCircle));
-    const int before = fileCount(ws.databaseFile(), u"REZ_OLIMP"_s);
-    EXPECT_FALSE(next(circle));
+    ASSERT_EQ(tied.size(), 2u);
+    const QString victories = fileValue(ws.databaseFile(),
+                                        u"SELECT group_concat(IFNULL(VICTORY, '-')) FROM REZ_OLIMP"_s)
+                                  .toString();
+    EXPECT_FALSE(onCircle(circle, totalCircle));
     EXPECT_EQ(prompter.errors,
-              QStringList{u"В паре %1 круга %2 равный счет, а проигравший в ней бой продолжает "
-                          u"турнир: победитель должен быть определен. Исправьте уколы этой "
-                          u"пары и снова подведите итоги круга."_s.arg(tiedPair)
+              QStringList{u"В паре %1 круга %2 равный счёт 4:4: исправьте уколы или отметьте "
+                          u"победителя по приоритету."_s.arg(tiedPair)
                               .arg(circle)});
-    EXPECT_EQ(fileCount(ws.databaseFile(), u"REZ_OLIMP"_s), before);
-    EXPECT_EQ(dm->tbl_TOUR_OLIMP->intValue(u"NUM_CIRCLE"_s), circle);
+    EXPECT_EQ(fileValue(ws.databaseFile(),
+                        u"SELECT group_concat(IFNULL(VICTORY, '-')) FROM REZ_OLIMP"_s)
+                  .toString(),
+              victories);
+
+    // The second entrant of the pair wins on priority; the next circle is built from it.
+    ASSERT_TRUE(runCommand(prompter, [&] {
+        return setCirclePriority(*dm, *context, circle, tied[1], true, prompter);
+    }));
+    prompter.errors.clear();
+    ASSERT_TRUE(onCircle(circle, totalCircle));
+    for (const CircleEntry &e : circleRows(circle))
+        if (e.pair == tiedPair) {
+            EXPECT_EQ(e.victory.toInt(), e.start == tied[1] ? 1 : 0) << e.start;
+            EXPECT_EQ(e.prickPass.toInt(), 4);
+        }
+    EXPECT_TRUE(next(circle)) << prompter.errors.join(u'\n').toStdString();
 }
 
 // The semi-finals of a plain table; with repechage the last sixteen (R = 5), a main pair of
@@ -318,4 +413,29 @@ TEST_F(Repechage, NoRepeatNoSwap)
     playCircle(3, won({9, 12, 11, 10}));
     ASSERT_TRUE(next(3));
     EXPECT_EQ(pairs(4), u"1:1-9; 2:4-12; 3:3-11; 4:2-10"_s);
+}
+
+// The circle after the last sixteen sends its main winners two circles on. Clearing only the
+// next circle and building it again would carry them a second time into the pairs that
+// already hold them.
+TEST_F(Repechage, BuildingAgainIntoACircleThatHoldsTheFencerIsRefused)
+{
+    playToThirdCircle();
+    prompter.confirms.clear();
+    ASSERT_TRUE(onCircle(3, clearCircle));
+    const int before = fileCount(ws.databaseFile(), u"REZ_OLIMP"_s);
+    EXPECT_FALSE(next(2));
+    EXPECT_EQ(prompter.errors,
+              QStringList{u"В паре 1 круга 4 участник со стартовым номером 1 оказался бы дважды: "
+                          u"он уже перенесён в этот круг. Очистите круг 4 кнопкой «Удалить "
+                          u"участников тура» и сформируйте круги снова."_s});
+    EXPECT_EQ(fileCount(ws.databaseFile(), u"REZ_OLIMP"_s), before);
+    EXPECT_EQ(pairs(4), u"1:1; 2:4; 3:3; 4:2"_s);
+
+    // With circle 4 cleared as well, circle 2 carries into both again.
+    prompter.errors.clear();
+    ASSERT_TRUE(onCircle(4, clearCircle));
+    ASSERT_TRUE(next(2)) << prompter.errors.join(u'\n').toStdString();
+    EXPECT_EQ(pairs(3), u"1:8-9; 2:5-12; 3:6-11; 4:7-10"_s);
+    EXPECT_EQ(pairs(4), u"1:1; 2:4; 3:3; 4:2"_s);
 }

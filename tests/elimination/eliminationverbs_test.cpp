@@ -85,6 +85,49 @@ TEST_F(EliminationVerbs, APlainTablePlayedFromTheCommandLine)
     EXPECT_EQ(fileCount(ws.databaseFile(), u"REZ_OLIMP"_s), 4);
 }
 
+// A final 14:14 is no result until its winner on priority is marked; a circle is added to the
+// totals once.
+TEST_F(EliminationVerbs, ALevelFinalWonOnPriorityAndACircleAddedOnce)
+{
+    ASSERT_EQ(cli({u"prepare"_s}).status, 0);
+    ASSERT_EQ(cli({u"de-first"_s}).status, 0);
+    for (const auto &[start, touches] : {std::pair{1, 5}, {4, 3}, {3, 1}, {2, 5}})
+        ASSERT_EQ(
+            cli({u"de-touches"_s, u"1"_s, QString::number(start), QString::number(touches)}).status,
+            0);
+    ASSERT_EQ(cli({u"de-totals"_s, u"1"_s}).status, 0);
+    ASSERT_EQ(cli({u"de-add"_s, u"1"_s}).status, 0);
+    CliRun r = cli({u"de-add"_s, u"1"_s});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.trimmed(), u"error: Результаты круга 1 уже добавлены к итоговым."_s);
+    EXPECT_EQ(value(u"SELECT FIGHT || ' ' || PRICK FROM T_PART WHERE NUM_ASPECT=0 AND START=1"_s)
+                  .toString(),
+              u"1 5"_s);
+    ASSERT_EQ(cli({u"de-next"_s, u"1"_s}).status, 0);
+
+    ASSERT_EQ(cli({u"de-touches"_s, u"2"_s, u"1"_s, u"14"_s}).status, 0); // the final, 1 - 2
+    ASSERT_EQ(cli({u"de-touches"_s, u"2"_s, u"2"_s, u"14"_s}).status, 0);
+    r = cli({u"de-totals"_s, u"2"_s});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.trimmed(), u"error: В паре 1 круга 2 равный счёт 14:14: исправьте уколы или "
+                               u"отметьте победителя по приоритету."_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM REZ_OLIMP WHERE NUM_CIRCLE=2 AND VICTORY IS NOT NULL"_s)
+                  .toInt(),
+              0);
+    EXPECT_EQ(cli({u"de-touches"_s, u"2"_s, u"2"_s, u"14"_s, u"--priority"_s}).status, 0);
+    EXPECT_EQ(cli({u"de-touches"_s, u"2"_s, u"2"_s, u"--priority"_s}).status, 2);
+    r = cli({u"de-totals"_s, u"2"_s});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    ASSERT_EQ(cli({u"de-places"_s, u"2"_s}).status, 0);
+    EXPECT_EQ(value(u"SELECT group_concat(PLACE) FROM (SELECT PLACE FROM T_PART WHERE "
+                    u"NUM_ASPECT=0 AND START IN (1, 2) ORDER BY START)"_s)
+                  .toString(),
+              u"2,1"_s);
+    // Typed again without --priority, the mark goes and the final is level again.
+    EXPECT_EQ(cli({u"de-touches"_s, u"2"_s, u"2"_s, u"14"_s}).status, 0);
+    EXPECT_EQ(cli({u"de-totals"_s, u"2"_s}).status, 1);
+}
+
 TEST_F(EliminationVerbs, RefusalsOfTheCommandLine)
 {
     // The repechage tour of aspect 1 with 15 admitted is refused.
@@ -97,7 +140,9 @@ TEST_F(EliminationVerbs, RefusalsOfTheCommandLine)
     Store(ws.databaseFile()).exec(u"UPDATE T_PART SET START=5 WHERE NUM_ASPECT=0 AND START=3"_s);
     r = cli({u"de-open"_s});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.trimmed(), u"error: Проверьте порядок стартовых номеров !!! Номер: 4."_s);
+    // A message of several lines comes on one line, its breaks written as \n.
+    EXPECT_EQ(r.err.trimmed(), u"error: Проверьте порядок стартовых номеров !!! Номер: 4.\\nНомер "
+                               u"3 не присвоен ни одному участнику."_s);
     EXPECT_EQ(cli({u"de-totals"_s}).status, 2);
     EXPECT_EQ(cli({u"de-first"_s, u"1"_s}).status, 2);
 }

@@ -1,6 +1,8 @@
 #include "eliminationfixture.h"
 #include "filevalue.h"
 
+#include "app/classificationcommands.h"
+
 #include <set>
 
 using namespace vintrel;
@@ -30,6 +32,16 @@ protected:
                 ASSERT_TRUE(next(c));
             }
         }
+    }
+    // The participant's totals "FIGHT VICTORY PRICK PRICK_PASS", empty as "-".
+    QString totals(int start)
+    {
+        QStringList v;
+        for (const QString &f : {u"FIGHT"_s, u"VICTORY"_s, u"PRICK"_s, u"PRICK_PASS"_s}) {
+            const QVariant x = participantValue(start, f);
+            v << (x.isNull() ? u"-"_s : x.toString());
+        }
+        return v.join(u' ');
     }
     QString allPlaces(int count)
     {
@@ -136,7 +148,7 @@ TEST_F(Places, LastCircleWithoutTotalsIsRefused)
     EXPECT_EQ(allPlaces(2), u"101 102"_s);
 }
 
-TEST_F(Places, TotalsAddBoutsOnlyAndEveryPressAddsAgain)
+TEST_F(Places, TotalsAddBoutsOnlyAndASecondPressIsRefused)
 {
     open([](Store &s) {
         addEliminationAspect(s, 0, 7, 3);
@@ -155,28 +167,66 @@ TEST_F(Places, TotalsAddBoutsOnlyAndEveryPressAddsAgain)
 
     ASSERT_TRUE(onCircle(1, totalCircle));
     prompter.infos.clear();
+    prompter.errors.clear();
     ASSERT_TRUE(onCircle(1, addCircleToTotals));
     EXPECT_EQ(prompter.infos, QStringList{kTotalsDone});
-    const auto totals = [&](int start) {
-        QStringList v;
-        for (const QString &f : {u"FIGHT"_s, u"VICTORY"_s, u"PRICK"_s, u"PRICK_PASS"_s}) {
-            const QVariant x = participantValue(start, f);
-            v << (x.isNull() ? u"-"_s : x.toString());
-        }
-        return v.join(u' ');
-    };
     EXPECT_EQ(totals(1), u"- - - -"_s); // the bye is no bout
     EXPECT_EQ(totals(3), u"1 1 5 3"_s);
     EXPECT_EQ(totals(2), u"5 2 13 13"_s);
-    ASSERT_TRUE(onCircle(1, addCircleToTotals));
-    EXPECT_EQ(totals(3), u"2 2 10 6"_s);
+
+    // Pressed again: refused, nothing added twice.
+    EXPECT_FALSE(onCircle(1, addCircleToTotals));
+    EXPECT_EQ(prompter.errors, QStringList{u"Результаты круга 1 уже добавлены к итоговым."_s});
+    EXPECT_EQ(totals(3), u"1 1 5 3"_s);
+    EXPECT_EQ(totals(2), u"5 2 13 13"_s);
 
     // A lost bout gives an empty total 0 victories.
     ASSERT_TRUE(next(1));
     playCircle(2, [](int, int) { return true; }); // 1 beats 3; 2 alone for third place
     ASSERT_TRUE(onCircle(2, addCircleToTotals));
     EXPECT_EQ(totals(1), u"1 1 5 2"_s);
-    EXPECT_EQ(totals(3), u"3 2 12 11"_s);
+    EXPECT_EQ(totals(3), u"2 1 7 8"_s);
+}
+
+// "Удалить участников тура" takes an added circle back out of the totals, so that the circle
+// built and played again is added once.
+TEST_F(Places, ClearingAnAddedCircleTakesItOutOfTheTotals)
+{
+    open([](Store &s) {
+        addEliminationAspect(s, 0, 7, 4);
+        s.exec(u"UPDATE T_PART SET FIGHT=3, VICTORY=1, PRICK=9, PRICK_PASS=12 WHERE START=4"_s);
+    });
+    ASSERT_TRUE(run(prepareEliminationTour));
+    ASSERT_TRUE(onCircle(1, buildFirstCircle));
+    playCircle(1); // 1 beats 4 5:2, 2 beats 3 5:2
+    ASSERT_TRUE(onCircle(1, addCircleToTotals));
+    ASSERT_TRUE(next(1));
+    playCircle(2);
+    ASSERT_TRUE(onCircle(2, addCircleToTotals));
+    EXPECT_EQ(totals(1), u"2 2 10 4"_s);
+    EXPECT_EQ(totals(4), u"5 1 13 22"_s);
+
+    // The added circle keeps its touches.
+    prompter.errors.clear();
+    EXPECT_FALSE(touches(1, 4, 3));
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors[0].startsWith(u"Результаты круга 1 уже добавлены к итоговым. "_s))
+        << prompter.errors[0].toStdString();
+    EXPECT_EQ(circleRows(1)[1].prick.toInt(), 2);
+
+    ASSERT_TRUE(onCircle(2, clearCircle));
+    EXPECT_EQ(totals(1), u"1 1 5 2"_s);   // circle 1 only
+    EXPECT_EQ(totals(4), u"4 1 11 17"_s); // as before the table, and circle 1
+    ASSERT_TRUE(onCircle(1, clearCircle));
+    EXPECT_EQ(totals(1), u"0 0 0 0"_s); // empty totals come back as 0
+    EXPECT_EQ(totals(4), u"3 1 9 12"_s);
+
+    // Built and played again, the first circle is added once.
+    ASSERT_TRUE(onCircle(1, buildFirstCircle));
+    playCircle(1, [](int, int) { return false; }); // 4 beats 1, 3 beats 2
+    ASSERT_TRUE(onCircle(1, addCircleToTotals));
+    EXPECT_EQ(totals(4), u"4 2 14 14"_s);
+    EXPECT_EQ(totals(1), u"1 0 2 5"_s);
 }
 
 TEST_F(Places, ClearingACircleRemovesItInEveryTourOfTheAspectOnly)
@@ -216,4 +266,22 @@ TEST_F(Places, ClearingACircleRemovesItInEveryTourOfTheAspectOnly)
     EXPECT_EQ(count(u"NUM_ASPECT=1"_s), 1);
     EXPECT_EQ(dm->tbl_REZ_OLIMP->recordCount(), 0);        // the shown circle is now empty
     EXPECT_EQ(participantValue(1, u"FIGHT"_s).toInt(), 1); // totals stay
+}
+
+// After "Обнулить результаты соревнований" no circle counts as added: clearing one takes
+// nothing out of the zeroed totals, and adding it again counts it once.
+TEST_F(Places, ZeroedResultsHoldNoAddedCircle)
+{
+    startTable(7, 2);
+    playCircle(1);
+    ASSERT_TRUE(onCircle(1, addCircleToTotals));
+    EXPECT_EQ(totals(1), u"1 1 5 2"_s);
+    ASSERT_TRUE(run(zeroResults));
+    EXPECT_EQ(totals(1), u"0 0 0 0"_s);
+    ASSERT_TRUE(onCircle(1, addCircleToTotals)) << prompter.errors.join(u'\n').toStdString();
+    EXPECT_EQ(totals(1), u"1 1 5 2"_s);
+    ASSERT_TRUE(run(zeroResults));
+    ASSERT_TRUE(onCircle(1, clearCircle));
+    EXPECT_EQ(totals(1), u"0 0 0 0"_s);
+    EXPECT_EQ(totals(2), u"0 0 0 0"_s);
 }

@@ -106,10 +106,13 @@ TEST_F(Preparation, StartNumbersMustRunFromOneToTheNumberOfParticipants)
     dm->store().exec(u"UPDATE T_PART SET START=START+1 WHERE NUM_ASPECT=0 AND START>=3"_s);
     dm->tbl_PART->refresh();
     EXPECT_FALSE(run(openEliminationTour));
-    EXPECT_EQ(prompter.errors, QStringList{u"Проверьте порядок стартовых номеров !!! Номер: 4."_s});
+    const QString missing3 = u"\nНомер 3 не присвоен ни одному участнику."_s;
+    EXPECT_EQ(prompter.errors,
+              QStringList{u"Проверьте порядок стартовых номеров !!! Номер: 4."_s + missing3});
     prompter.errors.clear();
     EXPECT_FALSE(onCircle(1, buildFirstCircle));
-    EXPECT_EQ(prompter.errors, QStringList{u"Проверьте порядок стартовых номеров !!! Номер: 4"_s});
+    EXPECT_EQ(prompter.errors,
+              QStringList{u"Проверьте порядок стартовых номеров !!! Номер: 4"_s + missing3});
     EXPECT_EQ(fileCount(ws.databaseFile(), u"REZ_OLIMP"_s), 0);
 
     // Fewer participants than admitted: the missing numbers differ too.
@@ -118,7 +121,38 @@ TEST_F(Preparation, StartNumbersMustRunFromOneToTheNumberOfParticipants)
     dm->tbl_VT->refresh();
     prompter.errors.clear();
     EXPECT_FALSE(run(openEliminationTour));
-    EXPECT_EQ(prompter.errors, QStringList{u"Проверьте порядок стартовых номеров !!! Номер: 7."_s});
+    EXPECT_EQ(prompter.errors, QStringList{u"Проверьте порядок стартовых номеров !!! Номер: 7.\n"
+                                           u"Номера 6, 7 не присвоены ни одному участнику."_s});
+}
+
+// Start numbers typed by hand: the check names the fencers of a repeated number and the
+// numbers nobody carries after its own text.
+TEST_F(Preparation, TheStartNumberCheckNamesTheFencersAndTheProblem)
+{
+    open([](Store &s) { addEliminationAspect(s, 0, 7, 4); });
+    ASSERT_TRUE(run(prepareEliminationTour));
+    // 1, 2, 2, 4: Фехтовальщик3 was given number 2.
+    dm->store().exec(u"UPDATE T_PART SET START=2 WHERE NUM_ASPECT=0 AND START=3"_s);
+    dm->tbl_PART->refresh();
+    const QString problems = u"Номер 2 повторяется: Фехтовальщик2 Вид0, Фехтовальщик3 Вид0.\n"
+                             u"Номер 3 не присвоен ни одному участнику."_s;
+    EXPECT_FALSE(run(openEliminationTour));
+    EXPECT_EQ(prompter.errors,
+              QStringList{u"Проверьте порядок стартовых номеров !!! Номер: 3.\n"_s + problems});
+    prompter.errors.clear();
+    EXPECT_FALSE(onCircle(1, buildFirstCircle));
+    EXPECT_EQ(prompter.errors,
+              QStringList{u"Проверьте порядок стартовых номеров !!! Номер: 3\n"_s + problems});
+    EXPECT_EQ(fileCount(ws.databaseFile(), u"REZ_OLIMP"_s), 0);
+
+    // Numbers 1, 2, 4, 5 for an admitted four: number 3 missing, none repeated.
+    dm->store().exec(u"UPDATE T_PART SET START=5 WHERE NUM_ASPECT=0 AND PLACE=104"_s);
+    dm->store().exec(u"UPDATE T_PART SET START=4 WHERE NUM_ASPECT=0 AND PLACE=103"_s);
+    dm->tbl_PART->refresh();
+    prompter.errors.clear();
+    EXPECT_FALSE(run(openEliminationTour));
+    EXPECT_EQ(prompter.errors, QStringList{u"Проверьте порядок стартовых номеров !!! Номер: 4.\n"
+                                           u"Номер 3 не присвоен ни одному участнику."_s});
 }
 
 TEST_F(Preparation, APoolTourIsNotAnEliminationTour)

@@ -373,3 +373,29 @@ TEST(PoolTotals, DisagreeingBoutsAreFound)
     const QList<std::pair<int, int>> expected{{1, 3}, {1, 4}, {1, 5}};
     EXPECT_EQ(disagreeingBouts(rows, 5), expected);
 }
+
+// The two cells of one bout, and whether they are in order.
+TEST(PoolTotals, WhenTheTwoCellsOfABoutAgree)
+{
+    struct Case {
+        QString mine, theirs;
+        bool agree;
+    };
+    const Case cases[] = {
+        {u""_s, u""_s, true},      // not fought yet
+        {u"V5"_s, u"D3"_s, true},  // the usual bout
+        {u"D3"_s, u"V5"_s, true},  // seen from the other side
+        {u"V4"_s, u"D4"_s, true},  // level, won on priority
+        {u"V5"_s, u""_s, false},   // one side entered
+        {u""_s, u"D0"_s, false},   //
+        {u"V5"_s, u"V4"_s, false}, // both won
+        {u"D2"_s, u"D3"_s, false}, // both lost
+        {u"V1"_s, u"D4"_s, false}, // the winner with fewer touches
+        {u"D4"_s, u"V1"_s, false}, //
+        {u"v5"_s, u""_s, true},    // a lower-case letter is no bout, as the totals read it
+        {u"--"_s, u"--"_s, true},  // the diagonal
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(boutCellsAgree(c.mine, c.theirs), c.agree)
+            << c.mine.toStdString() << " / " << c.theirs.toStdString();
+}

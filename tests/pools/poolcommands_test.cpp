@@ -82,6 +82,14 @@ protected:
         }
         return sizes;
     }
+    // A participant entered after the pools were prepared.
+    void enterLate(int person, int classification)
+    {
+        dm->store().exec(u"INSERT INTO T_PART (NUM_ASPECT, SURNAME, NUM_PERS, CLASSIFICATION) "
+                         u"VALUES (0, ?, ?, ?)"_s,
+                         {u"Поздний%1"_s.arg(person), person, classification});
+        dm->tbl_PART->refresh();
+    }
     QVariant file(const QString &sql) const { return fileValue(ws.databaseFile(), sql); }
     QStringList rows(int tour = 1, bool withTotals = false) const
     {
@@ -196,7 +204,8 @@ TEST_F(PoolCommands, SeedingOutOfOrderIsRefusedBeforeAnythingIsDeleted)
     dm->store().exec(u"INSERT INTO REZ_TOUR (NUM_ASPECT, NUM_TOUR, NUM_GROUP, NUM_START, F1) "
                      u"VALUES (0, 1, 1, 1, '--')"_s);
     EXPECT_FALSE(distribute(false));
-    EXPECT_EQ(prompter.errors, QStringList{u"Проверьте порядок классификации !!! "_s});
+    EXPECT_EQ(prompter.errors, QStringList{u"Проверьте порядок классификации !!! \nНомер 3 не "
+                                           u"присвоен ни одному участнику."_s});
     EXPECT_TRUE(prompter.confirms.isEmpty());
     EXPECT_EQ(fileCount(ws.databaseFile(), u"REZ_TOUR"_s), 1);
     EXPECT_EQ(dm->tbl_PART->indexName(), u"ind_surname"_s);
@@ -224,8 +233,32 @@ TEST_F(PoolCommands, SecondTourDealsTheFirstKolByStartNumber)
     dm->store().exec(u"UPDATE T_PART SET START = 12 WHERE START = 5"_s);
     dm->tbl_PART->refresh();
     EXPECT_FALSE(distribute(false));
-    EXPECT_EQ(prompter.errors, QStringList{u"Проверьте порядок стартовых номеров !!! "_s});
+    EXPECT_EQ(prompter.errors, QStringList{u"Проверьте порядок стартовых номеров !!! \nНомер 5 не "
+                                           u"присвоен ни одному участнику."_s});
     EXPECT_EQ(rows(2), expected);
+}
+
+// A fencer entered after "Подготовка к туру" has no place in the stored pool sizes.
+TEST_F(PoolCommands, ALateEntryIsRefusedUntilThePoolsArePreparedAgain)
+{
+    open(distinctEntries(18));
+    ASSERT_TRUE(recount(3)); // 6, 6, 6
+    ASSERT_TRUE(distribute(false));
+    const QStringList before = rows();
+    enterLate(300, 19);
+    prompter.confirms.clear();
+    EXPECT_FALSE(distribute(false));
+    EXPECT_EQ(prompter.errors, QStringList{u"Число участников тура (19) не совпадает с размерами "
+                                           u"групп (18). Повторите «Подготовку к туру»."_s});
+    EXPECT_TRUE(prompter.confirms.isEmpty());
+    EXPECT_EQ(rows(), before);
+
+    // Prepared again, the pools hold 7, 6 and 6 and the late entry is dealt.
+    prompter.errors.clear();
+    ASSERT_TRUE(recount(3));
+    ASSERT_TRUE(distribute(false)) << prompter.errors.join(u'\n').toStdString();
+    EXPECT_EQ(rows().size(), 19);
+    EXPECT_EQ(fileCount(ws.databaseFile(), u"REZ_TOUR WHERE PART = 300"_s), 1);
 }
 
 TEST_F(PoolCommands, DeclinedOrOverfullDistributionChangesNothing)
@@ -239,15 +272,23 @@ TEST_F(PoolCommands, DeclinedOrOverfullDistributionChangesNothing)
     EXPECT_FALSE(distribute(false));
     EXPECT_EQ(rows(), before);
 
-    // Eight more entries: 28 in 3 pools would need a tenth position.
+    // Eight more entries: the pools were sized for 20.
     for (int i = 21; i <= 28; ++i)
-        dm->store().exec(u"INSERT INTO T_PART (NUM_ASPECT, SURNAME, NUM_PERS, CLASSIFICATION) "
-                         u"VALUES (0, ?, ?, ?)"_s,
-                         {u"Поздний%1"_s.arg(i), 200 + i, i});
+        enterLate(200 + i, i);
     dm->store().exec(u"UPDATE T_VT SET KOL = 28 WHERE NUM_TOUR = 1"_s);
-    dm->tbl_PART->refresh();
     dm->tbl_VT->refresh();
     prompter.confirms.clear();
+    EXPECT_FALSE(distribute(false));
+    EXPECT_EQ(prompter.errors, QStringList{u"Число участников тура (28) не совпадает с размерами "
+                                           u"групп (20). Повторите «Подготовку к туру»."_s});
+    EXPECT_TRUE(prompter.confirms.isEmpty());
+    EXPECT_EQ(rows(), before);
+
+    // Sizes written by hand to hold 28 in 3 pools would need a tenth position.
+    dm->store().exec(u"UPDATE TOUR_PR SET KOL = CASE NUM_GROUP WHEN 1 THEN 10 ELSE 9 END "
+                     u"WHERE NUM_TOUR = 1"_s);
+    dm->tbl_TOUR_PR->refresh();
+    prompter.errors.clear();
     EXPECT_FALSE(distribute(false));
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors[0].startsWith(u"В группе может быть не больше 9 участников"_s))
@@ -256,7 +297,7 @@ TEST_F(PoolCommands, DeclinedOrOverfullDistributionChangesNothing)
     EXPECT_EQ(rows(), before);
 }
 
-TEST_F(PoolCommands, TotalsOfTheGroupOfFourAndTheDisagreementMessage)
+TEST_F(PoolCommands, TotalsOfTheGroupOfFourRefusedWhileABoutDisagrees)
 {
     open(distinctEntries(12));
     ASSERT_TRUE(recount(3));
@@ -266,13 +307,26 @@ TEST_F(PoolCommands, TotalsOfTheGroupOfFourAndTheDisagreementMessage)
     ASSERT_TRUE(cell(1, 1, 3, u"d2"_s));
     ASSERT_TRUE(cell(1, 1, 4, u"V5"_s));
     ASSERT_TRUE(cell(1, 3, 1, u"V5"_s)); // agrees with 1-3
+    ASSERT_TRUE(cell(1, 2, 4, u"V4"_s)); // 2-4: both V
+    ASSERT_TRUE(cell(1, 4, 2, u"V3"_s));
+    const QStringList dealt = rows(1, true);
+    EXPECT_FALSE(totals(1));
+    EXPECT_EQ(prompter.errors, QStringList{u"Несогласованные результаты боёв: 1-2, 1-4, 2-4."_s});
+    EXPECT_TRUE(prompter.infos.isEmpty());
+    EXPECT_EQ(rows(1, true), dealt); // nothing written
+
+    // Mended: 1-2 and 1-4 lost with no touches, 2-4 won 4:4 on priority by position 2.
+    prompter.errors.clear();
+    ASSERT_TRUE(cell(1, 2, 1, u"D0"_s));
+    ASSERT_TRUE(cell(1, 4, 1, u"D0"_s));
+    ASSERT_TRUE(cell(1, 4, 2, u"D4"_s));
     ASSERT_TRUE(totals(1));
-    EXPECT_EQ(prompter.infos, QStringList{u"Несогласованные результаты боёв: 1-2, 1-4."_s});
+    EXPECT_TRUE(prompter.errors.isEmpty() && prompter.infos.isEmpty());
     const QStringList r = rows(1, true);
     EXPECT_TRUE(r[0].endsWith(u"--|V5|D2|V5||||| 12 5 2 3"_s)) << r[0].toStdString();
-    EXPECT_TRUE(r[5].endsWith(u" 0 5 0 3"_s)) << r[5].toStdString();   // position 2
+    EXPECT_TRUE(r[5].endsWith(u" 4 9 1 3"_s)) << r[5].toStdString();   // position 2
     EXPECT_TRUE(r[6].endsWith(u" 5 2 1 3"_s)) << r[6].toStdString();   // position 3
-    EXPECT_TRUE(r[11].endsWith(u" 0 5 0 3"_s)) << r[11].toStdString(); // position 4
+    EXPECT_TRUE(r[11].endsWith(u" 4 9 0 3"_s)) << r[11].toStdString(); // position 4
     EXPECT_NEAR(file(u"SELECT VIC_FIGHT_A FROM REZ_TOUR WHERE PART = 100"_s).toDouble(), 2.0 / 3.0,
                 1e-9);
     EXPECT_TRUE(r[1].endsWith(u"  "_s)); // other groups untouched
@@ -318,6 +372,23 @@ TEST_F(PoolCommands, RecalculationTotalsEveryGroupOrNone)
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors[0].startsWith(u"Итоги группы 3 не подведены"_s));
     EXPECT_EQ(file(u"SELECT PRICK FROM REZ_TOUR WHERE PART = 101"_s).toInt(), 4);
+}
+
+TEST_F(PoolCommands, RecalculationStopsOnADisagreementInAnyGroupWritingNothing)
+{
+    open(distinctEntries(12));
+    ASSERT_TRUE(recount(3));
+    ASSERT_TRUE(distribute(false));
+    ASSERT_TRUE(cell(1, 1, 2, u"V5"_s)); // 1-2 of group 1: one side only
+    ASSERT_TRUE(cell(3, 2, 3, u"V1"_s)); // 2-3 of group 3: the winner has fewer touches
+    ASSERT_TRUE(cell(3, 3, 2, u"D4"_s));
+    ASSERT_TRUE(cell(2, 1, 2, u"V4"_s)); // group 2 in order
+    ASSERT_TRUE(cell(2, 2, 1, u"D1"_s));
+    EXPECT_FALSE(
+        runCommand(prompter, [&] { return recalculateAllGroups(*dm, *context, prompter); }));
+    EXPECT_EQ(prompter.errors, QStringList{u"Несогласованные результаты боёв: группа 1: 1-2; "
+                                           u"группа 3: 2-3."_s});
+    EXPECT_EQ(fileCount(ws.databaseFile(), u"REZ_TOUR WHERE PRICK IS NOT NULL"_s), 0);
 }
 
 TEST_F(PoolCommands, RefusedCellsKeepTheirValue)

@@ -30,11 +30,13 @@ TEST_F(PoolVerbs, PrepareStoresTheSizesOrSaysWhyNot)
     EXPECT_EQ(three.status, 0) << three.err.toStdString();
     EXPECT_EQ(file(u"SELECT group_concat(KOL) FROM TOUR_PR WHERE NUM_ASPECT = 0"_s).toString(),
               u"6,6,6"_s);
+    // Sizes refused are an information message, yet nothing is stored: exit 1 for a script.
     const CliRun five = run({u"prepare"_s, u"--groups"_s, u"5"_s}); // 4, 4, 4, 3, 3
-    EXPECT_EQ(five.status, 0);
+    EXPECT_EQ(five.status, 1);
     EXPECT_EQ(five.lines(), QStringList{u"info: Введите другое кол-во групп, т.к. кол-во "
                                         u"участников д.б. в диапазоне от 4 до 9 !"_s});
     EXPECT_EQ(file(u"SELECT COUNT(*) FROM TOUR_PR"_s).toInt(), 3);
+    EXPECT_EQ(run({u"prepare"_s, u"--groups"_s, u"0"_s}).status, 1);
     EXPECT_EQ(run({u"--tour"_s, u"7"_s, u"prepare"_s, u"--groups"_s, u"3"_s}).status, 2);
 }
 
@@ -69,9 +71,15 @@ TEST_F(PoolVerbs, DistributeTypeAndTotalAGroup)
     EXPECT_EQ(run({u"cell"_s, u"1"_s, u"1"_s, u"12"_s, u"V5"_s}).status, 2); // no cell F12
     EXPECT_EQ(run({u"cell"_s, u"1"_s, u"1"_s}).status, 2);
 
+    // Both won 1-2: the totals are refused, nothing written, until the slip is mended.
+    const CliRun refused = run({u"group-totals"_s, u"1"_s});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.trimmed(), u"error: Несогласованные результаты боёв: 1-2."_s);
+    EXPECT_TRUE(file(u"SELECT COUNT(*) FROM REZ_TOUR WHERE PRICK IS NOT NULL"_s).toInt() == 0);
+    EXPECT_EQ(run({u"cell"_s, u"1"_s, u"2"_s, u"1"_s, u"D3"_s}).status, 0);
     const CliRun totals = run({u"group-totals"_s, u"1"_s});
     EXPECT_EQ(totals.status, 0) << totals.err.toStdString();
-    EXPECT_EQ(totals.lines(), QStringList{u"info: Несогласованные результаты боёв: 1-2."_s});
+    EXPECT_TRUE(totals.lines().isEmpty());
     EXPECT_EQ(file(u"SELECT PRICK || ' ' || PRICK_PASS || ' ' || VICTORY || ' ' || FIGHT "
                    u"FROM REZ_TOUR WHERE NUM_GROUP = 1 AND NUM_START = 1"_s)
                   .toString(),

@@ -154,6 +154,26 @@ TEST_F(TourSummaryTest, DecliningOrAnEliminationTourChangesNothing)
     EXPECT_EQ(held(1) + held(7), 0);
 }
 
+// The summary's recalculation of every group stops on a bout typed two ways.
+TEST_F(TourSummaryTest, ARecalculationMeetingAContradictoryBoutWritesNothing)
+{
+    store->exec(u"INSERT INTO TOUR_PR (NUM_ASPECT, NUM_TOUR, NUM_GROUP, KOL) VALUES (0, 1, 1, 2)"_s);
+    participant(1, {1, 1, 5, 4});
+    participant(2, {1, 0, 4, 5});
+    store->exec(u"UPDATE REZ_TOUR SET F1 = '--', F2 = 'V5' WHERE NUM_START = 1"_s);
+    store->exec(u"UPDATE REZ_TOUR SET F1 = 'V4', F2 = '--' WHERE NUM_START = 2"_s); // both won
+    EXPECT_FALSE(summarize(1, {true, true}));
+    EXPECT_EQ(prompter.errors,
+              QStringList{u"Несогласованные результаты боёв: группа 1: 1-2."_s});
+    EXPECT_EQ(column(u"PLACE"_s), u"-,-"_s);
+    EXPECT_EQ(column(u"FIGHT"_s), u"-,-"_s);
+    EXPECT_EQ(test::fileValue(ws.databaseFile(),
+                              u"SELECT group_concat(PRICK) FROM REZ_TOUR ORDER BY NUM_START"_s)
+                  .toString(),
+              u"5,4"_s);
+    EXPECT_EQ(held(1), 0);
+}
+
 // vintrel-cli summary: the preview rows on stdout, the tour held afterwards; --no-recalc answers
 // the recalculation question No.
 TEST_F(TourSummaryTest, TheVerbPrintsThePreviewAndHoldsTheTour)

@@ -170,6 +170,33 @@ TEST_F(Engine, AFailedRunLeavesThePreviousReportAndNoTemporaryFile)
     EXPECT_TRUE(body().contains("better"));
 }
 
+// A template whose block never ends (here its rows start over on every record) stops at the
+// output bound with its own error, leaving neither a report nor a temporary file.
+TEST_F(Engine, AnEndlessRunStopsAtTheOutputBoundAndLeavesNoFile)
+{
+    writeTemplate(kHeader + "\\\\SCAN(A)\\\\[\\\\A.NAME\\\\]\\\\ENDSCAN\\\\}");
+    auto rows = names(u"rows"_s, {u"r1"_s, u"r2"_s});
+    int records = 0;
+    report.OnScanRecord = [&](TRepScanInfo &) {
+        ++records;
+        rows->first();
+    };
+    report.MaxOutputBytes = 64 * 1024;
+    try {
+        report.Execute({rows.get()});
+        FAIL() << "the run ended on its own";
+    } catch (const EOutputTooLarge &e) {
+        EXPECT_TRUE(e.message().contains(report.OutFile)) << e.message().toStdString();
+    }
+    EXPECT_GT(records, 1000);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"t.rtf"_s});
+
+    // Within the bound the same template runs to its end.
+    report.OnScanRecord = {};
+    report.Execute({rows.get()});
+    EXPECT_EQ(body(), "[\\lang1049 r1][\\lang1049 r2]}");
+}
+
 TEST_F(Engine, AReportThatCannotBeWrittenFailsWithItsPath)
 {
     report.OutFile = dir.path() + u"/missing/out.rtf"_s;

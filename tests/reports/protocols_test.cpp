@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,18 @@ protected:
                 {aspect, u"P%1"_s.arg(i), i % 2 ? u"Beta"_s : u"Alpha"_s, 100 + i, 1 + i % 2, i,
                  i});
     }
+    // The first tour of aspect 0 dealt into `groups` pools of `size`: person P<i> at start
+    // number i within the pool; every cell F1 holds `f1`.
+    void pools(int groups, int size, const QVariant &f1 = {})
+    {
+        for (int g = 1; g <= groups; ++g)
+            sql(u"INSERT INTO TOUR_PR (NUM_ASPECT, NUM_TOUR, NUM_GROUP, KOL) VALUES (0, 1, ?, ?)"_s,
+                {g, size});
+        for (int i = 1; i <= groups * size; ++i)
+            sql(u"INSERT INTO REZ_TOUR (NUM_ASPECT, NUM_TOUR, NUM_GROUP, NUM_START, PART, F1) "
+                u"VALUES (0, 1, ?, ?, ?, ?)"_s,
+                {(i - 1) / size + 1, (i - 1) % size + 1, 100 + i, f1});
+    }
     void circles(int aspect, int tour, int count)
     {
         for (int c = 1; c <= count; ++c)
@@ -210,12 +223,7 @@ TEST_F(ProtocolsTest, EveryProtocolWritesItsFileFromTheShippedTemplate)
     setKol(0, 1, 12);
     setKol(0, 7, 12);
     setKol(1, 8, 40);
-    sql(u"INSERT INTO TOUR_PR (NUM_ASPECT, NUM_TOUR, NUM_GROUP, KOL) VALUES (0, 1, 1, 6), "
-        u"(0, 1, 2, 6)"_s);
-    for (int i = 1; i <= 12; ++i)
-        sql(u"INSERT INTO REZ_TOUR (NUM_ASPECT, NUM_TOUR, NUM_GROUP, NUM_START, PART, F1) "
-            u"VALUES (0, 1, ?, ?, ?, 'V5')"_s,
-            {(i - 1) / 6 + 1, (i - 1) % 6 + 1, 100 + i});
+    pools(2, 6, u"V5"_s);
     circles(0, 7, 4);
     circles(1, 8, 8);
     const QString report = ws().workspace().path(u"Report/"_s);
@@ -430,7 +438,8 @@ TEST_F(ProtocolsTest, PoolSheetNamesItsGroupAndListsItsFencersInStartOrder)
 TEST_F(ProtocolsTest, PoolTourListsEachGroupsFencersOnce)
 {
     participants(0, 6);
-    participants(1, 6); // the same people are participants of the other aspect too
+    participants(1, 6); // the same people are participants of the other aspect too,
+    sql(u"UPDATE T_PART SET ORG = 'Gamma' WHERE NUM_ASPECT = 1"_s); // entered by another club
     sql(u"INSERT INTO TOUR_PR (NUM_ASPECT, NUM_TOUR, NUM_GROUP, KOL) VALUES (0, 1, 1, 3), "
         u"(0, 1, 2, 3)"_s);
     for (int i = 1; i <= 6; ++i)
@@ -467,6 +476,53 @@ TEST_F(ProtocolsTest, PoolTourListsEachGroupsFencersOnce)
     scratch.open();
     EXPECT_EQ(scratch.recordCount(),
               test::fileValue(ws().databaseFile(), u"SELECT COUNT(*) FROM T_PERSON"_s).toInt());
+}
+
+// A user template whose first block walks the participants: the group filter set again on
+// each of its rows must not send the walk back to the first row (it never ended, and filled the
+// disk).
+TEST_F(ProtocolsTest, PoolTourTemplateWalkingTheFencersFirstEnds)
+{
+    participants(0, 6);
+    pools(2, 3);
+    writeTemplate(u"ПРЕДВАРИТЕЛЬНЫЕТУРЫ"_s,
+                  "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\n"
+                  "\\pard \\\\SCAN(A)\\\\(\\\\A.SURNAME\\\\)\\\\ENDSCAN\\\\\\par\n}\n");
+    const QString text = outputText(print(Protocol::PoolTour, 0, 1));
+    ASSERT_TRUE(ok) << prompter.errors.join(u' ').toStdString();
+    // The walk ends after the rows of the first pool, the filter's.
+    EXPECT_EQ(text.count(u'('), 3) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"(P3)"_s)) << text.toStdString();
+}
+
+// A workspace whose Report folder was deleted gets it back; a viewer that does not start is
+// told as such, the protocol being written.
+TEST_F(ProtocolsTest, MissingReportFolderIsMadeAndAViewerFailureIsNoTemplateError)
+{
+    participants(0, 4);
+    const QString report = ws().workspace().path(u"Report"_s);
+    ASSERT_TRUE(QDir(report).removeRecursively());
+    const QString written = print(Protocol::ListBySurname, 0, 1);
+    ASSERT_TRUE(ok) << prompter.errors.join(u' ').toStdString();
+    EXPECT_TRUE(QFile::exists(written)) << written.toStdString();
+
+    // No program to open it with: no desktop tools on the search path.
+    const QByteArray path = qgetenv("PATH"), noOpen = qgetenv("VINTREL_NO_OPEN");
+    QTemporaryDir empty;
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    qunsetenv("VINTREL_NO_OPEN");
+    ok = runCommand(prompter, [&] {
+        printProtocol(session->dm(), session->context(), prompter,
+                      {Protocol::ListBySurname, true, 0});
+        return true;
+    });
+    qputenv("PATH", path);
+    if (!noOpen.isNull()) qputenv("VINTREL_NO_OPEN", noOpen);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors[0].startsWith(u"Протокол записан в файл "_s + written))
+        << prompter.errors[0].toStdString();
+    EXPECT_FALSE(prompter.errors[0].contains(u"шаблон"_s));
 }
 
 TEST_F(ProtocolsTest, RefusalsSayWhatIsWrongAndWriteNothing)

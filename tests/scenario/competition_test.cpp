@@ -114,6 +114,13 @@ TEST(ScriptedCompetition, RunsFromTheRegistersToTheArchive)
         }
     }
     EXPECT_EQ(starts.size(), rows.size()) << "shared pool places";
+    // Every bout counted once in the totals, the final too after its correction: the pool
+    // bouts and one for each entrant of a table bout.
+    EXPECT_EQ(test::fileValue(ws.databaseFile(), u"SELECT SUM(FIGHT) FROM T_PART"_s).toInt(),
+              test::fileValue(ws.databaseFile(),
+                              u"SELECT (SELECT SUM(FIGHT) FROM REZ_TOUR) + (SELECT COUNT(*) FROM "
+                              u"REZ_OLIMP WHERE PRICK IS NOT NULL)"_s)
+                  .toInt());
 
     // Every fencer fenced in exactly one pool, every bout of it typed.
     EXPECT_EQ(test::fileValue(ws.databaseFile(),

@@ -1,5 +1,6 @@
 #include "gridtest.h"
 #include "mainwindowfixture.h"
+#include "messageboxanswer.h"
 #include "recordingprompter.h"
 #include "tempworkspace.h"
 #include "twoaspects.h"
@@ -7,6 +8,7 @@
 #include "shell/aboutbox.h"
 #include "app/currentcontext.h"
 #include "widgets/datagrid.h"
+#include "widgets/guiprompter.h"
 #include "shell/tformmain.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace vintrel;
 using namespace Qt::StringLiterals;
@@ -151,6 +154,27 @@ TEST_F(ClassificationWindowTest, CopiesAfterYesShowInTheGrid)
     EXPECT_EQ(shown(u"№ старт"_s), stored(u"START"_s, 1));
 }
 
+TEST_F(ClassificationWindowTest, SharedPlacesAreDrawnAndTheDrawIsTold)
+{
+    // Places 1, 2, 2, 4 after the pools: Петров joins Сидоров on place 2.
+    dm->store().exec(u"UPDATE T_PART SET PLACE = 2 WHERE SURNAME = ?"_s, {u"Петров"_s});
+    dm->store().refreshAll();
+    selectAspect(0);
+    choose(u"actPlaceToStart"_s);
+    EXPECT_EQ(prompter.confirms.size(), 1);
+    const auto grid = shown(u"№ старт"_s);
+    EXPECT_EQ(grid, stored(u"START"_s, 0));
+    EXPECT_EQ(grid.at(u"Иванов"_s), u"1"_s);
+    EXPECT_EQ(grid.at(u"Кузнецов"_s), u"4"_s);
+    EXPECT_EQ((std::set<QString>{grid.at(u"Петров"_s), grid.at(u"Сидоров"_s)}),
+              (std::set<QString>{u"2"_s, u"3"_s}));
+    const bool petrovFirst = grid.at(u"Петров"_s) == u"2"_s;
+    ASSERT_EQ(prompter.infos.size(), 1);
+    EXPECT_EQ(prompter.infos[0],
+              u"Равные места разыграны жребием: 2–3 (%1)."_s.arg(
+                  petrovFirst ? u"Петров, Сидоров"_s : u"Сидоров, Петров"_s));
+}
+
 TEST_F(ClassificationWindowTest, ZeroingShowsInTheGridAndTheHeldBox)
 {
     selectAspect(1); // its first tour is held
@@ -183,6 +207,31 @@ TEST_F(ClassificationWindowTest, NoLeavesTheGridAndTheFile)
     EXPECT_EQ(stored(u"START"_s, 1), before);
     EXPECT_EQ(shown(u"№ старт"_s), before);
     EXPECT_EQ(shown(u"Боев"_s), fights);
+}
+
+// With the program's message boxes: Enter on the zeroing question keeps the results, Enter on
+// a copy into the start numbers copies.
+TEST_F(ClassificationWindowTest, EnterKeepsTheResultsButCopies)
+{
+    selectAspect(1);
+    GuiPrompter boxes(form.get());
+    form->setPrompter(boxes);
+    const auto fights = stored(u"FIGHT"_s, 1);
+    test::SeenBox zero, copy;
+    test::answerNextBox(zero);
+    choose(u"actZeroResults"_s);
+    test::answerNextBox(copy);
+    choose(u"actClassToStart"_s);
+    form->setPrompter(prompter);
+    ASSERT_TRUE(zero.shown);
+    EXPECT_EQ(zero.text,
+              u"Вы действительно хотите обнулить результаты соревнований текущего вида?"_s);
+    EXPECT_EQ(zero.defaultButton, u"Нет"_s);
+    EXPECT_EQ(stored(u"FIGHT"_s, 1), fights);
+    EXPECT_EQ(shown(u"Боев"_s), fights);
+    ASSERT_TRUE(copy.shown);
+    EXPECT_EQ(copy.defaultButton, u"Да"_s);
+    EXPECT_EQ(stored(u"START"_s, 1), stored(u"CLASSIFICATION"_s, 1));
 }
 
 TEST_F(ClassificationWindowTest, ACellBeingTypedLandsBeforeTheCommand)

@@ -355,6 +355,20 @@ TEST(ArchiveVerbs, RestoreRefusesWhileOpenAndForeignArchivesChangingNothing)
     EXPECT_FALSE(QFile::exists(root + u"/evil"_s));
 }
 
+// As the save dialog does, a name without an extension is given ".zip"; one with its own
+// extension is kept.
+TEST(ArchiveVerbs, ANameWithoutExtensionBecomesAZipFile)
+{
+    TempWorkspace ws(true);
+    const QString root = ws.root();
+    const CliRun bare = cli({u"--root"_s, root, u"archive"_s, root + u"/bd_old/финал"_s});
+    EXPECT_EQ(bare.status, 0) << bare.err.toStdString();
+    EXPECT_TRUE(QFile::exists(root + u"/bd_old/финал.zip"_s));
+    EXPECT_FALSE(QFile::exists(root + u"/bd_old/финал"_s));
+    ASSERT_EQ(cli({u"--root"_s, root, u"archive"_s, root + u"/копия.архив"_s}).status, 0);
+    EXPECT_TRUE(QFile::exists(root + u"/копия.архив"_s));
+}
+
 // Restore takes an archive of an older schema (upgraded when next opened) and refuses a newer one.
 TEST(ArchiveVerbs, RestoreTakesAnOlderSchemaAndRefusesANewerOne)
 {

@@ -150,7 +150,7 @@ TEST(SqlVerb, PrintsTheResultAndWritesTheExports)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     ASSERT_EQ(run.lines().size(), 4);
     EXPECT_EQ(run.lines()[0], u"NUM\tSURNAME"_s);
-    EXPECT_TRUE(run.lines()[1].startsWith(u"1\t"_s));
+    EXPECT_TRUE(run.lines()[1].startsWith(u"2\t"_s)); // person 1 is "no trainer"
     QFile text(txt);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_EQ(text.readAll().count("\r\n"), 8);

@@ -28,8 +28,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kColumns{u"NUM_PAIR"_s, u"NUM_START"_s,  u"famname"_s, u"nameorg"_s,
-                           u"PRICK"_s,    u"PRICK_PASS"_s, u"VICTORY"_s};
+const QStringList kColumns{u"NUM_PAIR"_s,   u"NUM_START"_s, u"famname"_s,
+                           u"nameorg"_s,    u"PRICK"_s,     u"PRICK_PASS"_s,
+                           u"VICTORY"_s,    u"PRIORITY"_s};
 
 QLabel *titleLabel(const QString &name, QWidget *parent)
 {
@@ -60,8 +61,12 @@ TFormOlimp::TFormOlimp(TDM &dm, CurrentContext &context, const Workspace &worksp
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->bind(dm.DS_REZ_OLIMP, kColumns);
-    DBGrid1->setItemDelegate(
-        new OlimpCellDelegate(*dm.tbl_REZ_OLIMP, int(kColumns.indexOf(u"PRICK"_s)), DBGrid1));
+    auto *cells =
+        new OlimpCellDelegate(*dm.tbl_REZ_OLIMP, int(kColumns.indexOf(u"PRICK"_s)), DBGrid1);
+    // «Победа по приоритету»: ticked on the winner's row of a bout that ended level.
+    cells->setTickColumn(int(kColumns.indexOf(u"PRIORITY"_s)), u"PRIORITY"_s,
+                         [this](int row, bool ticked) { tickPriority(row, ticked); });
+    DBGrid1->setItemDelegate(cells);
     DBGrid1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                              QAbstractItemView::DoubleClicked);
     // The names take what the numbers leave.
@@ -69,7 +74,9 @@ TFormOlimp::TFormOlimp(TDM &dm, CurrentContext &context, const Workspace &worksp
         if (column == 2)
             DBGrid1->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
         else
-            DBGrid1->setColumnWidth(column, column == 3 ? 100 : 62);
+            DBGrid1->setColumnWidth(column, column == 3                         ? 100
+                                            : kColumns[column] == u"PRIORITY"_s ? 160
+                                                                                : 62);
     middle->addWidget(DBGrid1, 1);
     middle->addWidget(buildRightPanel());
     layout->addLayout(middle, 1);
@@ -81,7 +88,7 @@ TFormOlimp::TFormOlimp(TDM &dm, CurrentContext &context, const Workspace &worksp
         [this](const QString &message) { m_prompter->error(message); },
         Qt::QueuedConnection); // not from inside the grid's commit of the cell
     connect(RxSpinEdit1, &QSpinBox::valueChanged, this, &TFormOlimp::circleChanged);
-    resize(760, 560);
+    resize(940, 560); // room for the column «Победа по приоритету»
 }
 
 QWidget *TFormOlimp::buildTopPanel()
@@ -142,6 +149,13 @@ QWidget *TFormOlimp::buildRightPanel()
     BitBtn5 = addButton(panel, u"BitBtn5"_s, u"Вывести итоговое место"_s);
     BitBtn6 = addButton(panel, u"BitBtn6"_s, u"Сформировать след-щий круг"_s);
     BitBtn2 = addButton(panel, u"BitBtn2"_s, u"Печать протоколов боя"_s);
+    // The bout protocols are printed from the main window's menu "Протоколы": the button
+    // says so rather than doing nothing.
+    BitBtn2->setEnabled(false);
+    const QString printHint =
+        u"Протоколы тура прямого выбывания печатаются из меню «Протоколы» главного окна"_s;
+    BitBtn2->setToolTip(printHint);
+    BitBtn2->setStatusTip(printHint);
     layout->addStretch(1);
 
     connect(BitBtn7, &QPushButton::clicked, this, [this] { runOnShownCircle(clearCircle); });
@@ -150,7 +164,6 @@ QWidget *TFormOlimp::buildRightPanel()
     connect(BitBtn4, &QPushButton::clicked, this, [this] { runOnShownCircle(addCircleToTotals); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runOnShownCircle(giveCirclePlaces); });
     connect(BitBtn6, &QPushButton::clicked, this, &TFormOlimp::nextCircleClicked);
-    // The bout protocols are printed from the main window's menu "Протоколы".
     return panel;
 }
 
@@ -218,6 +231,18 @@ void TFormOlimp::runOnShownCircle(CircleCommand command)
     commitTypedCell();
     const int circle = shownCircle();
     runCommand(*m_prompter, [&] { return command(m_dm, m_context, circle, *m_prompter); });
+    showCircle(m_dm, m_context, circle);
+}
+
+void TFormOlimp::tickPriority(int row, bool ticked)
+{
+    commitTypedCell();
+    const Table &rows = *m_dm.tbl_REZ_OLIMP;
+    const int start = rows.cell(row, rows.fieldIndex(u"NUM_START"_s)).toInt();
+    const int circle = shownCircle();
+    runCommand(*m_prompter, [&] {
+        return setCirclePriority(m_dm, m_context, circle, start, ticked, *m_prompter);
+    });
     showCircle(m_dm, m_context, circle);
 }
 

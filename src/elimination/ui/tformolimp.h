@@ -41,6 +41,7 @@ private:
     void commitTypedCell();
     void runOnShownCircle(CircleCommand command);
     void nextCircleClicked();
+    void tickPriority(int row, bool ticked);
 
     TDM &m_dm;
     CurrentContext &m_context;

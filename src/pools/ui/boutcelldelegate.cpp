@@ -4,9 +4,23 @@
 
 namespace vintrel {
 
-BoutCellDelegate::BoutCellDelegate(int cell, Store store, QObject *parent)
-    : QStyledItemDelegate(parent), m_cell(cell), m_store(std::move(store))
+BoutCellDelegate::BoutCellDelegate(int cell, Store store, Disagrees disagrees, QObject *parent)
+    : QStyledItemDelegate(parent), m_cell(cell), m_store(std::move(store)),
+      m_disagrees(std::move(disagrees))
 {
+}
+
+QColor BoutCellDelegate::disagreementColor()
+{
+    return QColor(255, 170, 170);
+}
+
+void BoutCellDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                       const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_disagrees && m_disagrees(index.row(), m_cell))
+        option->backgroundBrush = disagreementColor();
 }
 
 QWidget *BoutCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

@@ -97,6 +97,7 @@ TFormGroup::TFormGroup(TDM &dm, CurrentContext &context, const Workspace &worksp
             column,
             new BoutCellDelegate(
                 n, [this](int row, int cell, const QString &text) { storeCell(row, cell, text); },
+                [this](int row, int cell) { return poolCellDisagrees(m_dm, row, cell); },
                 DBGrid1));
     }
     // The whole sheet in view: narrow cells and totals, the names take what is left.

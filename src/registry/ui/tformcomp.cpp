@@ -10,6 +10,7 @@
 #include "widgets/dbnavigator.h"
 #include "widgets/documentviewer.h"
 #include "widgets/fieldbinder.h"
+#include "widgets/forwardingprompter.h"
 #include "app/prompter.h"
 #include "data/datasource.h"
 #include "data/dm.h"
@@ -30,18 +31,6 @@ namespace vintrel {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class ForwardingPrompter : public Prompter {
-public:
-    explicit ForwardingPrompter(Prompter &to) : m_to(&to) {}
-    void setTarget(Prompter &to) { m_to = &to; }
-    void info(const QString &text) override { m_to->info(text); }
-    void error(const QString &text) override { m_to->error(text); }
-    bool confirm(const QString &text) override { return m_to->confirm(text); }
-
-private:
-    Prompter *m_to;
-};
 
 void setHint(QWidget *w, const QString &hint)
 {
@@ -89,6 +78,7 @@ TFormComp::TFormComp(TDM &dm, CurrentContext &context, const Workspace &workspac
     DBNavigator1->setObjectName(u"DBNavigator1"_s);
     DBNavigator1->bind(dm.tbl_ASPECT, m_prompter.get());
     DBNavigator1->setAction(DBNavigator::Refresh, [this] { refreshAspects(m_dm, m_context); });
+    DBNavigator1->setAction(DBNavigator::Delete, [this] { deleteAspect(m_dm, *m_prompter); });
     bottom->addWidget(DBNavigator1);
     bottom->addStretch(1);
     btn_Help = new QPushButton(u"Справка"_s, this);

@@ -202,10 +202,21 @@ bool TFormInOrg::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TFormInOrg::openForCurrentOrganization()
+{
+    // The organization's rows are read again each time the window opens. Choosing them posts
+    // what other windows still edit (a new person, say); a refusal is told here and the
+    // window stays shut, the refused row in editing with what was typed.
+    if (!runCommand(*m_prompter, [this] {
+            openEntry(m_dm);
+            return true;
+        }))
+        return;
+    exec();
+}
+
 void TFormInOrg::showEvent(QShowEvent *event)
 {
-    // The organization's rows are read again each time the window opens.
-    openEntry(m_dm);
     lbl_ORG_FULL->setText(m_dm.tbl_ORG->text(u"ORG_FULL"_s));
     PageControl1->setCurrentIndex(0);
     edt_Search->clear();

@@ -27,6 +27,10 @@ public:
 
     void setPrompter(Prompter &prompter) { m_prompter = &prompter; }
 
+    // Shows the entry of T_ORG's current organization modally; when its rows cannot be chosen
+    // (another window's row the store refuses) the message is shown and the window stays shut.
+    void openForCurrentOrganization();
+
     // Closing stores the pending rows and gives the people list back every person; a row the
     // store refuses keeps the window open.
     void done(int result) override;

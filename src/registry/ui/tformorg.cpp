@@ -94,7 +94,7 @@ void TFormORG::openEntry()
 {
     if (!postTyped() || m_dm.tbl_ORG->isEmpty()) return;
     const int recNo = m_dm.tbl_ORG->recNo();
-    m_formInOrg->exec();
+    m_formInOrg->openForCurrentOrganization();
     m_dm.tbl_ORG->setRecNo(recNo);
 }
 

@@ -130,6 +130,14 @@ TFormPerson::TFormPerson(TDM &dm, CurrentContext &context, const Workspace &work
     bottom->addWidget(btn_Close);
     layout->addLayout(bottom);
 
+    // A person who cannot be stored when another is clicked stays current, and says why.
+    connect(
+        dm.DS_PERSON, &DataSource::editFailed, this,
+        [this](const QString &message) {
+            if (isVisible()) m_prompter->error(message);
+        },
+        Qt::QueuedConnection);
+
     Table &people = *dm.tbl_PERSON;
     for (auto signal : {&DataSet::afterScroll, &DataSet::rowsReset})
         connect(&people, signal, this, &TFormPerson::refreshRecordNumber);
@@ -303,8 +311,9 @@ void TFormPerson::refreshTrainerChoices()
 
 void TFormPerson::refreshRecordNumber()
 {
-    const QVariant num = m_dm.tbl_PERSON->value(u"NUM"_s);
-    lbl_RecNo->setText(num.isNull() ? QString() : u"№ %1"_s.arg(num.toInt()));
+    // The position in the list, not the person's number.
+    const int recNo = m_dm.tbl_PERSON->recNo();
+    lbl_RecNo->setText(recNo == 0 ? QString() : u"№ %1"_s.arg(recNo));
 }
 
 void TFormPerson::searchChanged(const QString &text)

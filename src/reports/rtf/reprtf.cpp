@@ -124,6 +124,7 @@ void TRepRTF::Execute(const std::vector<RepDataSet *> &datasets)
 
     const RtfSource source(bytes);
     RtfWriter out(output, OutFile);
+    out.setLimit(MaxOutputBytes);
     RtfHeaderWriter header(source, out, Charset);
     const qsizetype body = header.write();
     RtfCompiler compiler(source, settings);

@@ -44,6 +44,8 @@ public:
     QString TrueValue = QStringLiteral("True");
     QString FalseValue = QStringLiteral("False");
     bool DisableControls = true;
+    // A run that writes more stops with EOutputTooLarge and leaves no file behind.
+    qint64 MaxOutputBytes = qint64(200) * 1024 * 1024;
     unsigned Options = eoGraphicsBinary | eoDotAsColon;
 
     bool hasOption(Option option) const { return (Options & option) != 0; }

@@ -31,8 +31,8 @@ void TRepRTF::ExecuteAndOpen(const std::vector<RepDataSet *> &datasets, int show
         const int result = documentOpener ? documentOpener(OutFile, showCommand)
                                           : DocumentOpener::open(OutFile, showCommand);
         if (result <= 32)
-            throw EIOError(u"Failed to open report results. Error message:"_s +
-                           DocumentOpener::reason(result));
+            throw EOpenFailed(u"Failed to open report results. Error message:"_s +
+                              DocumentOpener::reason(result));
         if (OnFinished) OnFinished(*this);
     } catch (const RepError &e) {
         restore();

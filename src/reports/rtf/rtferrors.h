@@ -23,6 +23,18 @@ public:
     using RepError::RepError;
 };
 
+// The finished document could not be handed to its viewer (the file itself is written).
+class EOpenFailed : public EIOError {
+public:
+    using EIOError::EIOError;
+};
+
+// The output outgrew the bound of a run: a template that repeats without end.
+class EOutputTooLarge : public EIOError {
+public:
+    using EIOError::EIOError;
+};
+
 // Misplaced or malformed scan keywords.
 class EIllegalScanUse : public RepError {
 public:

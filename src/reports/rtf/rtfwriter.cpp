@@ -39,6 +39,11 @@ RtfWriter::~RtfWriter()
 
 void RtfWriter::append(const char *data, qsizetype size)
 {
+    if (m_limit > 0 && m_total + size > m_limit)
+        throw EOutputTooLarge(
+            u"Отчёт вырос больше %1 МБ и остановлен: шаблон, по-видимому, "
+            u"повторяет блок без конца. Файл %2 не записан."_s.arg(m_limit / (1024 * 1024))
+                .arg(m_path));
     m_buffer.append(data, size);
     m_total += size;
     if (m_buffer.size() >= kFlushSize) flush();

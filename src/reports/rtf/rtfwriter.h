@@ -22,6 +22,8 @@ public:
     void writeEscaped(const QString &text);
     void flush(); // throws EIOError when the device refuses the bytes
     qint64 bytesWritten() const { return m_total; }
+    // Writing past `bytes` throws EOutputTooLarge; 0: no bound.
+    void setLimit(qint64 bytes) { m_limit = bytes; }
 
     static QByteArray escaped(const QString &text);
 
@@ -32,6 +34,7 @@ private:
     QString m_path;
     QByteArray m_buffer;
     qint64 m_total = 0;
+    qint64 m_limit = 0;
 };
 
 } // namespace vintrel

@@ -91,6 +91,12 @@ TEST_F(FormOlimpTest, PrepareOpenBuildTypeTotalAndCarryThroughTheButtons)
         EXPECT_EQ(spin->maximum(), 3);
         EXPECT_FALSE(spin->isReadOnly());
 
+        // The bout protocols are printed from the main window: the button says so and is off.
+        auto *print = child<QPushButton>(olimp, u"BitBtn2"_s);
+        EXPECT_EQ(print->text(), u"Печать протоколов боя"_s);
+        EXPECT_FALSE(print->isEnabled());
+        EXPECT_TRUE(print->toolTip().contains(u"«Протоколы»"_s)) << print->toolTip().toStdString();
+
         click(olimp, u"BitBtn8"_s);
         EXPECT_EQ(column(olimp, 0), u"1 2 2 3 4"_s);
         EXPECT_EQ(column(olimp, 1), u"1 5 4 3 2"_s);
@@ -150,7 +156,8 @@ TEST_F(FormOlimpTest, WrongStartNumbersKeepTheWindowClosed)
     click(form.get(), u"Button1"_s);
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
-    EXPECT_EQ(prompter.errors, QStringList{u"Проверьте порядок стартовых номеров !!! Номер: 4."_s});
+    EXPECT_EQ(prompter.errors, QStringList{u"Проверьте порядок стартовых номеров !!! Номер: 4.\n"
+                                           u"Номер 3 не присвоен ни одному участнику."_s});
 }
 
 TEST_F(FormOlimpTest, OneCircleMakesTheSelectorReadOnlyAndClearingAsksFirst)
@@ -169,4 +176,70 @@ TEST_F(FormOlimpTest, OneCircleMakesTheSelectorReadOnlyAndClearingAsksFirst)
         EXPECT_EQ(prompter.confirms.size(), 2);
         click(olimp, u"btnHELP"_s);
     });
+}
+
+// «Победа по приоритету»: a level bout is refused by the circle totals until the winner's row
+// is ticked; ticking the other row moves the tick; the second "Добавить рез-ты к итоговым" is
+// refused.
+TEST_F(FormOlimpTest, ThePriorityTickDecidesALevelBoutAndACircleIsAddedOnce)
+{
+    startMainWindow([](Store &s) { addEliminationAspect(s, 0, 7, 2); });
+    click(form.get(), u"Button2"_s);
+    inEliminationWindow([&](TFormOlimp *olimp) {
+        click(olimp, u"BitBtn8"_s);
+        auto *grid = child<QTableView>(olimp, u"DBGrid1"_s);
+        const int tick = grid->model()->columnCount() - 1;
+        EXPECT_EQ(grid->model()->headerData(tick, Qt::Horizontal).toString(),
+                  u"Победа по приоритету"_s);
+        typeTouches(olimp, 0, u"14"_s);
+        typeTouches(olimp, 1, u"14"_s);
+        click(olimp, u"BitBtn3"_s);
+        EXPECT_EQ(prompter.errors, QStringList{u"В паре 1 круга 1 равный счёт 14:14: исправьте "
+                                               u"уколы или отметьте победителя по приоритету."_s});
+        EXPECT_EQ(column(olimp, 6), u" "_s); // nobody marked as winner
+
+        const auto clickTick = [&](int row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, tick));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        const auto ticked = [&](int row) {
+            return fileValue(ws.databaseFile(),
+                             u"SELECT IFNULL(PRIORITY, 0) FROM REZ_OLIMP WHERE NUM_START = ?"_s,
+                             {row + 1})
+                .toInt();
+        };
+        clickTick(0);
+        EXPECT_EQ(ticked(0), 1);
+        clickTick(1); // the tick moves to the other fencer
+        EXPECT_EQ(ticked(0), 0);
+        EXPECT_EQ(ticked(1), 1);
+        // The tick is drawn as a check box: the ticked cell holds the dark strokes of the mark.
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        const QImage drawn = grid->viewport()->grab().toImage();
+        const auto darkPixels = [&](int row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, tick));
+            int dark = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    if (drawn.pixelColor(x, y).lightness() < 100) ++dark;
+            return dark;
+        };
+        EXPECT_GT(darkPixels(1), darkPixels(0) + 5);
+        EXPECT_EQ(grid->indexWidget(grid->model()->index(1, tick)), nullptr); // no editor
+
+        prompter.errors.clear();
+        click(olimp, u"BitBtn3"_s);
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_EQ(column(olimp, 6), u"Нет Да"_s);
+        click(olimp, u"BitBtn4"_s);
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        click(olimp, u"BitBtn4"_s);
+        EXPECT_EQ(prompter.errors,
+                  QStringList{u"Результаты круга 1 уже добавлены к итоговым."_s});
+    });
+    EXPECT_EQ(fileValue(ws.databaseFile(),
+                        u"SELECT group_concat(FIGHT || '/' || VICTORY) FROM (SELECT FIGHT, VICTORY "
+                        u"FROM T_PART ORDER BY START)"_s)
+                  .toString(),
+              u"1/0,1/1"_s);
 }

@@ -5,12 +5,14 @@
 #include "typetext.h"
 
 #include "data/dm.h"
+#include "pools/ui/boutcelldelegate.h"
 #include "pools/ui/tformgroup.h"
 #include "pools/ui/tformkolgroup.h"
 #include "widgets/datagrid.h"
 #include "widgets/fieldcolumns.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,10 +161,21 @@ TEST_F(PoolWindows, DealTypeTotalAndClose)
         EXPECT_EQ(file(u"SELECT F2 FROM REZ_TOUR WHERE PART = 101"_s).toString(), u"V5"_s);
         EXPECT_EQ(grid->model()->index(0, f2).data().toString(), u"V5"_s);
 
+        // 1-2 is typed on one side only: the totals wait until the other side is typed.
+        prompter.errors.clear();
+        QTest::mouseClick(child<QPushButton>(&dialog, u"btn_Itog"_s), Qt::LeftButton);
+        EXPECT_EQ(prompter.errors, QStringList{u"Несогласованные результаты боёв: 1-2."_s});
+        EXPECT_TRUE(file(u"SELECT PRICK FROM REZ_TOUR WHERE PART = 101"_s).isNull());
+        const int f1 = grid->columns()->columnOf(u"F1"_s);
+        editor = openEditor(grid, grid->model()->index(1, f1));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, u"D2"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
         QTest::mouseClick(child<QPushButton>(&dialog, u"btn_Itog"_s), Qt::LeftButton);
         EXPECT_EQ(file(u"SELECT PRICK || ' ' || FIGHT FROM REZ_TOUR WHERE PART = 101"_s).toString(),
                   u"5 3"_s);
-        EXPECT_EQ(prompter.infos, QStringList{u"Несогласованные результаты боёв: 1-2."_s});
+        EXPECT_EQ(prompter.errors.size(), 1);
 
         // The group is full: a double-click adds nobody.
         auto *list = child<DataGrid>(&dialog, u"DBGrid2"_s);
@@ -222,4 +235,58 @@ TEST_F(PoolWindows, EliminationTourButtonsLeaveThePoolWindowsAlone)
     }
     EXPECT_EQ(fileCount(ws.databaseFile(), u"TOUR_PR"_s), 0);
     EXPECT_EQ(fileCount(ws.databaseFile(), u"REZ_TOUR"_s), 0);
+}
+
+// A bout typed on one side only, or both ways, is coloured in both its cells until mended;
+// the totals are refused meanwhile.
+TEST_F(PoolWindows, DisagreeingCellsAreColouredUntilMended)
+{
+    start(12);
+    prepareThreePools();
+    withDialog<TFormGroup>(mainButton(u"Button1"_s), [this](TFormGroup &dialog) {
+        QTest::mouseClick(child<QPushButton>(&dialog, u"Button1"_s), Qt::LeftButton);
+        auto *grid = child<DataGrid>(&dialog, u"DBGrid1"_s);
+        const int f1 = grid->columns()->columnOf(u"F1"_s);
+        const int f2 = grid->columns()->columnOf(u"F2"_s);
+        const int f3 = grid->columns()->columnOf(u"F3"_s);
+        // Rows of group 1 by position: row r holds position r + 1.
+        const auto type = [&](int row, int column, const QString &text) {
+            QLineEdit *editor = openEditor(grid, grid->model()->index(row, column));
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        const auto background = [&](int row, int column) {
+            grid->setCurrentIndex(grid->model()->index(3, 0)); // away from the cells looked at
+            const QImage drawn = grid->viewport()->grab().toImage();
+            const QRect cell = grid->visualRect(grid->model()->index(row, column));
+            return drawn.pixelColor(cell.right() - 2, cell.bottom() - 2);
+        };
+        const QColor marked = BoutCellDelegate::disagreementColor();
+        EXPECT_NE(background(0, f2), marked);
+
+        type(0, f2, u"V5"_s); // 1-2 on one side only
+        EXPECT_EQ(background(0, f2), marked);
+        EXPECT_EQ(background(1, f1), marked);
+        EXPECT_NE(background(0, f3), marked);
+
+        QTest::mouseClick(child<QPushButton>(&dialog, u"btn_Itog"_s), Qt::LeftButton);
+        EXPECT_EQ(prompter.errors, QStringList{u"Несогласованные результаты боёв: 1-2."_s});
+        EXPECT_TRUE(file(u"SELECT COUNT(*) FROM REZ_TOUR WHERE PRICK IS NOT NULL"_s).toInt() == 0);
+
+        type(1, f1, u"V3"_s); // both won: still marked
+        EXPECT_EQ(background(0, f2), marked);
+        EXPECT_EQ(background(1, f1), marked);
+
+        type(1, f1, u"D3"_s); // mended
+        EXPECT_NE(background(0, f2), marked);
+        EXPECT_NE(background(1, f1), marked);
+        prompter.errors.clear();
+        QTest::mouseClick(child<QPushButton>(&dialog, u"btn_Itog"_s), Qt::LeftButton);
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_EQ(file(u"SELECT COUNT(*) FROM REZ_TOUR WHERE PRICK IS NOT NULL AND NUM_GROUP = 1"_s)
+                      .toInt(),
+                  4);
+    });
 }

@@ -1,5 +1,6 @@
 #include "datatestutil.h"
 #include "mainwindowfixture.h"
+#include "messageboxanswer.h"
 #include "recordingprompter.h"
 #include "typetext.h"
 
@@ -7,6 +8,7 @@
 #include "app/currentcontext.h"
 #include "widgets/datagrid.h"
 #include "widgets/dbnavigator.h"
+#include "widgets/guiprompter.h"
 #include "shell/tformmain.h"
 #include "registry/competition.h"
 #include "registry/ui/tformcomp.h"
@@ -277,4 +279,76 @@ TEST_F(FormCompTest, F1OpensThePageOfTheWindowInFront)
     ASSERT_EQ(prompter.errors.size(), 2);
     EXPECT_TRUE(prompter.errors[1].endsWith(u"/HELP/comp.htm"_s))
         << prompter.errors[1].toStdString();
+}
+
+namespace {
+
+// The rows an aspect owns, table by table.
+int aspectRows(const QString &databaseFile, int aspect)
+{
+    int rows = 0;
+    for (const QString &table :
+         {u"T_PART"_s, u"T_VT"_s, u"TOUR_PR"_s, u"TOUR_OLIMP"_s, u"REZ_TOUR"_s, u"REZ_OLIMP"_s})
+        rows +=
+            test::fileValue(databaseFile,
+                            u"SELECT COUNT(*) FROM %1 WHERE NUM_ASPECT = ?"_s.arg(table), {aspect})
+                .toInt();
+    return rows;
+}
+
+} // namespace
+
+// Deleting the last aspect asks with "Нет" as the default and takes its participants, tours,
+// pools and results with it, so an aspect added next under its number starts empty.
+TEST_F(FormCompTest, DeletingTheLastAspectTakesItsRowsAndDefaultsToNo)
+{
+    Store &store = dm->store();
+    store.exec(u"INSERT INTO T_PART (NUM_ASPECT, SURNAME, NUM_PERS) VALUES (1, 'Орлов', 2), "
+               u"(1, 'Белов', 3)"_s);
+    store.exec(u"INSERT INTO T_VT (NUM_ASPECT, NUM_TOUR, NAME_TOUR) VALUES (1, 1, 'Тур')"_s);
+    store.exec(u"INSERT INTO TOUR_PR (NUM_ASPECT, NUM_TOUR, NUM_GROUP, KOL) VALUES (1, 1, 1, 2)"_s);
+    store.exec(
+        u"INSERT INTO REZ_TOUR (NUM_ASPECT, NUM_TOUR, NUM_GROUP, PART) VALUES (1, 1, 1, 2)"_s);
+    store.exec(
+        u"INSERT INTO REZ_OLIMP (NUM_ASPECT, NUM_TOUR, NUM_CIRCLE, PART) VALUES (1, 7, 1, 2)"_s);
+    store.exec(u"INSERT INTO TOUR_OLIMP (NUM_ASPECT, NUM_TOUR, NUM_CIRCLE) VALUES (1, 7, 1)"_s);
+    for (Table *t : dm->tables())
+        t->refresh();
+    const int owned = aspectRows(ws.databaseFile(), 1);
+    ASSERT_EQ(owned, 7);
+
+    openComp();
+    // An aspect before the last is refused before anything is asked.
+    dm->tbl_ASPECT->first();
+    clickNavigator(DBNavigator::Delete);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors[0].startsWith(u"Удалить можно только вид с наибольшим номером"_s));
+    EXPECT_TRUE(prompter.confirms.isEmpty());
+
+    GuiPrompter boxes(comp);
+    form->setPrompter(boxes);
+    dm->tbl_ASPECT->last();
+    SeenBox seen;
+    answerNextBox(seen); // Enter
+    clickNavigator(DBNavigator::Delete);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text,
+              u"Удалить вид «Рапира» вместе с его участниками (2), турами и результатами?"_s);
+    EXPECT_EQ(seen.defaultButton, u"Нет"_s);
+    EXPECT_EQ(fileCount(ws.databaseFile(), u"T_ASPECT"_s), 2);
+    EXPECT_EQ(aspectRows(ws.databaseFile(), 1), owned);
+
+    SeenBox yes;
+    answerNextBox(yes, u"Да"_s);
+    clickNavigator(DBNavigator::Delete);
+    ASSERT_TRUE(yes.shown);
+    form->setPrompter(prompter);
+    EXPECT_EQ(fileCount(ws.databaseFile(), u"T_ASPECT"_s), 1);
+    EXPECT_EQ(aspectRows(ws.databaseFile(), 1), 0);
+    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join(u'\n').toStdString();
+
+    // The next aspect takes number 1 again and has nobody in it.
+    EXPECT_EQ(addAspect(*dm, *context, u"Сабля"_s, 1, prompter), 1);
+    EXPECT_EQ(fileValue(u"SELECT COUNT(*) FROM T_PART WHERE NUM_ASPECT = 1"_s).toInt(), 0);
+    comp->close();
 }

@@ -6,6 +6,8 @@
 
 #include "app/currentcontext.h"
 #include "data/dm.h"
+#include "registry/ui/tforminorg.h"
+#include "registry/ui/tformorg.h"
 #include "registry/ui/tformperson.h"
 #include "widgets/datagrid.h"
 #include "widgets/datefieldedit.h"
@@ -139,7 +141,8 @@ TEST_F(FormPersonTest, ShowsTheLayoutWithItsHintsAndNoDelete)
     window->setOrganizationsOpener([&opened] { ++opened; });
     QTest::mouseClick(orgs, Qt::LeftButton);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(child<QLabel>(u"lbl_RecNo"_s)->text(), u"№ 3"_s); // Белов, the first in order
+    // The label shows the record number: Белов (person 3) is the first in order.
+    EXPECT_EQ(child<QLabel>(u"lbl_RecNo"_s)->text(), u"№ 1"_s);
     close();
 }
 
@@ -182,7 +185,10 @@ TEST_F(FormPersonTest, NewPersonWithoutTrainerStoresOneAndOneWithEmptyNames)
                    u"NUM_TRAIN1 || '|' || NUM_TRAIN2 || '|' || IFNULL(SURNAME1, '-') || "
                    u"IFNULL(SURNAME2, '-') FROM T_PERSON WHERE SURNAME = 'Новиков'"_s),
               u"5|Никита|5|0|1|1|--"_s);
-    EXPECT_EQ(child<QLabel>(u"lbl_RecNo"_s)->text(), u"№ 5"_s);
+    // Person 5, second in the list: Белов, Новиков, Ор, Орлов.
+    EXPECT_EQ(child<QLabel>(u"lbl_RecNo"_s)->text(), u"№ 2"_s);
+    pickPerson(u"Орлов"_s);
+    EXPECT_EQ(child<QLabel>(u"lbl_RecNo"_s)->text(), u"№ 4"_s);
 }
 
 TEST_F(FormPersonTest, TickedTrainerIsOfferedNextTimeAndPupilsFollowTheTrainerRow)
@@ -292,6 +298,68 @@ TEST_F(FormPersonTest, RefusedPostsKeepTheRowInEditingWithWhatWasTyped)
     close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(fileCount(ws.databaseFile(), u"T_PERSON"_s), 3);
+}
+
+// Clicking another person while the new one cannot be stored says why; the new one stays
+// current, in editing, with what was typed.
+TEST_F(FormPersonTest, ClickingAnotherPersonShowsWhyTheCurrentOneCannotBeStored)
+{
+    open();
+    clickNavigator(DBNavigator::Insert);
+    typeInto(u"ed_NAME"_s, u"Безфамильный"_s);
+    pickPerson(u"Белов"_s);
+    QTest::qWait(0); // the message is posted once the grid has finished its own change
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.errors, QStringList({u"Поле «Фамилия» должно быть заполнено."_s}));
+    EXPECT_TRUE(dm->tbl_PERSON->isEditing());
+    EXPECT_EQ(child<QLineEdit>(u"ed_NAME"_s)->text(), u"Безфамильный"_s);
+    EXPECT_EQ(fileCount(ws.databaseFile(), u"T_PERSON"_s), 3);
+    clickNavigator(DBNavigator::Cancel);
+    close();
+}
+
+// "Список организаций" → "Заявка" with a new person still without a surname: choosing the
+// organization's people posts that person and the store refuses. The refusal is shown, the
+// entry window stays shut and the person stays in editing with what was typed (the refusal
+// used to leave the event handler and end the program).
+TEST_F(FormPersonTest, AnEntryOpenedOverAnUnstorablePersonSaysWhyAndKeepsThePerson)
+{
+    open();
+    clickNavigator(DBNavigator::Insert);
+    typeInto(u"ed_NAME"_s, u"Безфамильный"_s);
+    TFormORG *org = form->formOrg();
+    ASSERT_NE(org, nullptr);
+    bool orgShown = false, entryShown = true;
+    QTimer::singleShot(0, org, [&] {
+        orgShown = org->isVisible();
+        auto *entry = org->findChild<QPushButton *>(u"btn_InOrg"_s);
+        if (entry) QTest::mouseClick(entry, Qt::LeftButton);
+        entryShown = org->formInOrg()->isVisible();
+        org->reject();
+    });
+    QTest::mouseClick(child<QPushButton>(u"btn_Org"_s), Qt::LeftButton);
+    EXPECT_TRUE(orgShown);
+    EXPECT_FALSE(entryShown);
+    EXPECT_EQ(prompter.errors, QStringList({u"Поле «Фамилия» должно быть заполнено."_s}));
+    EXPECT_TRUE(dm->tbl_PERSON->isEditing());
+    EXPECT_EQ(child<QLineEdit>(u"ed_NAME"_s)->text(), u"Безфамильный"_s);
+
+    // With a surname the person is stored when the entry is opened.
+    prompter.errors.clear();
+    typeInto(u"ed_SURNAME"_s, u"Фамильный"_s);
+    QTimer::singleShot(0, org, [&] {
+        QTimer::singleShot(0, org->formInOrg(), [&] {
+            entryShown = org->formInOrg()->isVisible();
+            org->formInOrg()->reject();
+        });
+        QTest::mouseClick(org->findChild<QPushButton *>(u"btn_InOrg"_s), Qt::LeftButton);
+        org->reject();
+    });
+    QTest::mouseClick(child<QPushButton>(u"btn_Org"_s), Qt::LeftButton);
+    EXPECT_TRUE(entryShown);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(u'\n').toStdString();
+    EXPECT_EQ(file(u"SELECT NAME FROM T_PERSON WHERE SURNAME = 'Фамильный'"_s), u"Безфамильный"_s);
+    close();
 }
 
 TEST_F(FormPersonTest, MenuEntryOpensTheWindowAndClosingRunsTheAspectChange)
