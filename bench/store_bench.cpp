@@ -16,10 +16,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <array>
+#include <ctime>
 #include <memory>
 #include <random>
 
@@ -401,6 +406,196 @@ BENCHMARK_DEFINE_F(StoreFixture, ClassificationCommands)(benchmark::State &state
     });
 }
 
+// The store against SQLite alone: the same statements through the C API on a copy of the
+// database, under the store's durability (journal DELETE, synchronous FULL). Each round times
+// the store's command and the raw statements one after the other, so that both see the same
+// load; the counters give both times and their ratio.
+class RawCopy {
+public:
+    explicit RawCopy(const QString &original)
+    {
+        const QString copy = m_dir.path() + u"/copy.sqlite"_s;
+        if (!m_dir.isValid() || !QFile::copy(original, copy))
+            throw StoreError(u"Не удалось скопировать базу данных для сравнения."_s);
+        if (sqlite3_open_v2(copy.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
+            throw StoreError(u"Не удалось открыть копию базы данных."_s);
+        exec("PRAGMA journal_mode=DELETE");
+        exec("PRAGMA synchronous=FULL");
+    }
+    ~RawCopy() { sqlite3_close_v2(m_db); }
+    RawCopy(const RawCopy &) = delete;
+    RawCopy &operator=(const RawCopy &) = delete;
+
+    void exec(const char *sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+    }
+    // One statement prepared once and run once for each set of values, inside one transaction.
+    void runEach(const QString &sql, const std::vector<QVariantList> &rows)
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) !=
+            SQLITE_OK)
+            fail();
+        exec("BEGIN");
+        for (const QVariantList &values : rows) {
+            for (int i = 0; i < values.size(); ++i) {
+                const QVariant &v = values[i];
+                if (v.isNull())
+                    sqlite3_bind_null(statement, i + 1);
+                else if (v.typeId() == QMetaType::QString) {
+                    const QByteArray utf8 = v.toString().toUtf8();
+                    sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()),
+                                      SQLITE_TRANSIENT);
+                } else
+                    sqlite3_bind_int64(statement, i + 1, v.toLongLong());
+            }
+            if (sqlite3_step(statement) != SQLITE_DONE) fail();
+            sqlite3_reset(statement);
+        }
+        exec("COMMIT");
+        sqlite3_finalize(statement);
+    }
+
+private:
+    [[noreturn]] void fail() const { throw StoreError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+
+    QTemporaryDir m_dir;
+    sqlite3 *m_db = nullptr;
+};
+
+// Adds up each side's wall-clock and processor time; the counters give milliseconds per round
+// and the ratios. The wall clock includes waiting for the disk at each commit (the same for
+// both), the processor time only what each side computes.
+class Comparison {
+public:
+    template <typename Body> void timeStore(Body body) { m_store.add(body); }
+    template <typename Body> void timeSqlite(Body body) { m_sqlite.add(body); }
+    void report(benchmark::State &state) const
+    {
+        const double rounds = double(state.iterations());
+        state.counters["store_ms"] = m_store.wallMs / rounds;
+        state.counters["sqlite_ms"] = m_sqlite.wallMs / rounds;
+        state.counters["ratio"] = m_sqlite.wallMs > 0 ? m_store.wallMs / m_sqlite.wallMs : 0;
+        state.counters["store_cpu_ms"] = m_store.cpuMs / rounds;
+        state.counters["sqlite_cpu_ms"] = m_sqlite.cpuMs / rounds;
+        state.counters["cpu_ratio"] = m_sqlite.cpuMs > 0 ? m_store.cpuMs / m_sqlite.cpuMs : 0;
+    }
+
+private:
+    struct Side {
+        double wallMs = 0, cpuMs = 0;
+        template <typename Body> void add(Body body)
+        {
+            QElapsedTimer timer;
+            const double cpuStart = threadCpuMs();
+            timer.start();
+            body();
+            wallMs += double(timer.nsecsElapsed()) / 1e6;
+            cpuMs += threadCpuMs() - cpuStart;
+        }
+    };
+    static double threadCpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    Side m_store, m_sqlite;
+};
+
+// (8) The 1,000 posted edits of EditPart1000 against the same UPDATE by row id.
+BENCHMARK_DEFINE_F(StoreFixture, EditPart1000VersusSqlite)(benchmark::State &state)
+{
+    guarded(state, [&] {
+        TDM &m = dm();
+        Table &t = *m.tbl_PART;
+        t.setFiltered(false);
+        RawCopy raw(g_sample->databaseFile());
+        const int step = t.recordCount() / kEdits;
+        std::vector<Bookmark> rowids;
+        for (int k = 0; k < kEdits; ++k) {
+            t.moveTo(k * step);
+            rowids.push_back(t.bookmark());
+        }
+        const auto valueFor = [](int round, int k) { return 1 + (k + round) % 500; };
+        Comparison comparison;
+        int round = 0;
+        for (auto _ : state) {
+            ++round;
+            comparison.timeStore([&] {
+                Transaction tx(m.store());
+                for (int k = 0; k < kEdits; ++k) {
+                    t.moveTo(k * step);
+                    t.edit();
+                    t.setValue(u"CLASSIFICATION"_s, valueFor(round, k));
+                    t.post();
+                }
+                tx.commit();
+            });
+            state.PauseTiming();
+            std::vector<QVariantList> rows;
+            for (int k = 0; k < kEdits; ++k)
+                rows.push_back({valueFor(round, k), rowids[size_t(k)]});
+            state.ResumeTiming();
+            comparison.timeSqlite([&] {
+                raw.runEach(u"UPDATE T_PART SET CLASSIFICATION = ? WHERE rowid = ?"_s, rows);
+            });
+        }
+        expectStored(state, t, (kEdits - 1) * step, u"CLASSIFICATION"_s,
+                     valueFor(round, kEdits - 1));
+        comparison.report(state);
+    });
+}
+
+// (9) One command that appends 1,000 participants against the same INSERT. The rows are
+// taken away again between rounds, untimed.
+BENCHMARK_DEFINE_F(StoreFixture, AppendPart1000VersusSqlite)(benchmark::State &state)
+{
+    guarded(state, [&] {
+        TDM &m = dm();
+        Table &t = *m.tbl_PART;
+        t.setFiltered(false);
+        RawCopy raw(g_sample->databaseFile());
+        const QStringList fields{u"NUM_ASPECT"_s, u"SURNAME"_s,        u"NAME"_s,
+                                 u"ORG"_s,        u"NUM_PERS"_s,       u"NUM_ORG"_s,
+                                 u"START"_s,      u"CLASSIFICATION"_s};
+        std::vector<QVariantList> rows;
+        for (int k = 0; k < kEdits; ++k)
+            rows.push_back({1 + k % kAspects, kSurnames[k % kSurnames.size()],
+                            kNames[k % kNames.size()], u"Клуб-%1"_s.arg(1 + k % 6), 20'000 + k,
+                            1 + k % 6, 5000 + k, 5000 + k});
+        const QString insert = u"INSERT INTO T_PART (%1) VALUES (%2)"_s.arg(
+            fields.join(u", "_s), QStringList(fields.size(), u"?"_s).join(u", "_s));
+        const int before = t.recordCount();
+        Comparison comparison;
+        for (auto _ : state) {
+            comparison.timeStore([&] {
+                Transaction tx(m.store());
+                for (const QVariantList &values : rows) {
+                    t.append();
+                    for (int i = 0; i < fields.size(); ++i)
+                        t.setValue(fields[i], values[i]);
+                    t.post();
+                }
+                tx.commit();
+            });
+            comparison.timeSqlite([&] { raw.runEach(insert, rows); });
+            state.PauseTiming();
+            if (t.recordCount() != before + kEdits)
+                state.SkipWithError("the table does not show every appended row");
+            m.store().exec(u"DELETE FROM T_PART WHERE NUM_PERS >= 20000"_s);
+            t.refresh();
+            raw.exec("DELETE FROM T_PART WHERE NUM_PERS >= 20000");
+            state.ResumeTiming();
+        }
+        comparison.report(state);
+        state.counters["rows"] = kEdits;
+    });
+}
+
 BENCHMARK_REGISTER_F(StoreFixture, OpenDataModule)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(StoreFixture, WalkPart)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(StoreFixture, WalkPartFiltered)->Unit(benchmark::kMillisecond);
@@ -409,6 +604,8 @@ BENCHMARK_REGISTER_F(StoreFixture, EditPerson1000)->Unit(benchmark::kMillisecond
 BENCHMARK_REGISTER_F(StoreFixture, PersonTrainerToggle100)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(StoreFixture, AspectChange)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(StoreFixture, CloseCompetition)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(StoreFixture, EditPart1000VersusSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(StoreFixture, AppendPart1000VersusSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(StoreFixture, ClassificationCommands)
     ->DenseRange(0, 3)
     ->ArgName("command")

@@ -12,7 +12,8 @@ packages=(
     qt6-base-dev          # Qt 6 Core, Sql, Widgets, Test
     libqt6sql6-sqlite     # the SQLite driver of Qt Sql
     qt6-translations-l10n # Russian texts of Qt's own dialogs and buttons
-    libzip-dev            # ZIP archives of a competition
+    libzip-dev            # ZIP archives of a competition, XLSX and ODS books read by the import
+    libxlsxwriter-dev     # the export to XLSX
     libsqlite3-dev        # SQLite's backup API: a consistent copy of the open database
     libgtest-dev
     libgmock-dev

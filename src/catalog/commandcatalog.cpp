@@ -2,6 +2,7 @@
 
 #include "app/classificationcommands.h"
 #include "elimination/eliminationcommandtable.h"
+#include "interchange/importcommands.h"
 #include "pools/poolcommands.h"
 #include "registry/entrycommands.h"
 #include "registry/peoplecommands.h"
@@ -97,7 +98,8 @@ const CommandTable &mainWindowCommands()
 QList<const CommandTable *> allCommandTables()
 {
     return {&mainWindowCommands(), &registryCommands(), &peopleCommands(), &entryCommands(),
-            &poolCommands(),       &reportCommands(),   &toolCommands(),   &eliminationCommands()};
+            &importCommands(),     &poolCommands(),     &reportCommands(), &toolCommands(),
+            &eliminationCommands()};
 }
 
 QList<CommandEntry> entriesOf(const QString &place)

@@ -21,6 +21,8 @@ public:
     // Prints a question with an answer fixed by the command line (not counted as a stop).
     void answered(const QString &text, bool yes);
 
+    // The answer every confirmation gets: --yes.
+    bool answersYes() const { return m_yes; }
     bool errorShown() const { return m_errorShown; }
     bool declined() const { return m_declined; }
 

@@ -72,7 +72,8 @@ const std::map<QString, CliVerb> &explicitVerbs()
         std::map<QString, CliVerb> byName;
         // The pool verbs first: their prepare hands an elimination tour to prepareEliminationVerb.
         for (const auto &verbs : {shellVerbs(), reportVerbs(), poolVerbs(), eliminationVerbs(),
-                                  toolVerbs(), personVerbs(), entryVerbs()})
+                                  toolVerbs(), personVerbs(), entryVerbs(),
+                                  importVerbs()})
             for (const CliVerb &verb : verbs)
                 byName.emplace(verb.name, verb);
         return byName;

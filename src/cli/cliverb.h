@@ -56,7 +56,7 @@ QList<CliVerb> shellVerbs();
 // `report KIND`: the protocols.
 QList<CliVerb> reportVerbs();
 
-// The pool tours' verbs: prepare, distribute, cell, group-totals.
+// The pool tours' verbs: prepare, distribute, cell, bout, group-totals, summary.
 QList<CliVerb> poolVerbs();
 // The verbs of a direct-elimination tour: prepare, de-open, de-first, de-touches, de-totals,
 // de-next, de-add, de-places, de-clear.
@@ -73,5 +73,7 @@ int runRestore(const QString &root, const QStringList &args, QTextStream &out, Q
 QList<CliVerb> personVerbs();
 // The verbs of the organizations, entry and participants windows: org, entry, part.
 QList<CliVerb> entryVerbs();
+// `import FILE`: entries from a spreadsheet or a federation list; `export-xlsx KIND FILE`.
+QList<CliVerb> importVerbs();
 
 } // namespace vintrel

@@ -93,6 +93,15 @@ QList<CliVerb> eliminationVerbs()
          [](CliCall &c) { return runOnCircle(c, u"de-add"_s, addCircleToTotals); }},
         {u"de-places"_s, u"de-places C"_s, u"«Вывести итоговое место» для круга C"_s,
          [](CliCall &c) { return runOnCircle(c, u"de-places"_s, giveCirclePlaces); }},
+        {u"de-finish"_s, u"de-finish C"_s,
+         u"«Завершить круг» C: итоги, добавление к итоговым, места и следующий круг сразу"_s,
+         [](CliCall &c) {
+             return runOnCircle(
+                 c, u"de-finish"_s,
+                 [](TDM &dm, CurrentContext &context, int circle, Prompter &prompter) {
+                     return finishCircle(dm, context, circle, prompter);
+                 });
+         }},
         {u"de-clear"_s, u"de-clear C"_s, u"«Удалить участников тура»: круг C"_s,
          [](CliCall &c) { return runOnCircle(c, u"de-clear"_s, clearCircle); }},
     };

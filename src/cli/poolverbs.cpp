@@ -98,6 +98,33 @@ int typeCell(CliCall &c)
     return ExitOk;
 }
 
+// One bout entered at once: positions A and B of group G scored SA and SB.
+int enterBout(CliCall &c)
+{
+    const QString usage = u"использование: vintrel-cli bout G A B SA SB [--winner A|B]"_s;
+    QStringList numbers;
+    PoolBoutWinner winner = PoolBoutWinner::Unnamed;
+    for (int i = 0; i < c.args.size(); ++i) {
+        if (c.args[i] != u"--winner"_s) {
+            numbers << c.args[i];
+            continue;
+        }
+        if (i + 1 >= c.args.size() || winner != PoolBoutWinner::Unnamed) throw UsageError{usage};
+        const QString side = c.args[++i].toUpper();
+        if (side != u"A"_s && side != u"B"_s) throw UsageError{usage};
+        winner = side == u"A"_s ? PoolBoutWinner::A : PoolBoutWinner::B;
+    }
+    if (numbers.size() != 5) throw UsageError{usage};
+    const int group = parseNumber(numbers[0], u"G"_s);
+    const int a = parseNumber(numbers[1], u"A"_s), b = parseNumber(numbers[2], u"B"_s);
+    const int scoreA = parseNumber(numbers[3], u"SA"_s), scoreB = parseNumber(numbers[4], u"SB"_s);
+    runCommand(c.prompter, [&] {
+        return openGroup(c, group) &&
+               enterPoolBout(c.dm, c.context, a, b, scoreA, scoreB, winner, c.prompter);
+    });
+    return ExitOk;
+}
+
 int groupTotals(CliCall &c)
 {
     c.expectArgs(1, u"group-totals G"_s);
@@ -176,6 +203,10 @@ QList<CliVerb> poolVerbs()
          distribute},
         {u"cell"_s, u"cell G POS N VALUE"_s,
          u"результат боя VALUE (V или D и цифра) в клетку FN участника POS группы G"_s, typeCell},
+        {u"bout"_s, u"bout G A B SA SB [--winner A|B]"_s,
+         u"бой участников A и B группы G со счётом SA:SB (обе клетки сразу; при равном счёте "
+         u"--winner — победитель по приоритету)"_s,
+         enterBout},
         {u"group-totals"_s, u"group-totals G"_s, u"«Подвести итоги» группы G"_s, groupTotals},
         {u"summary"_s, u"summary [--no-recalc]"_s,
          u"«Подвести итоги» тура в главном окне; печатает итоговый просмотр"_s, tourSummary},

@@ -117,6 +117,8 @@ std::vector<TableDef> buildSchema()
                   text(u"SURNAME2"_s, 25, u"Фамилия_2"_s),
                   text(u"NAME2"_s, 30, u"Имя_2"_s),
                   text(u"PATRONYMIC2"_s, 30, u"Отчество_2"_s),
+                  // The three-letter code of a federation's lists (FRA, RUS); schema 3.
+                  text(u"NATION"_s, 3, u"Страна"_s),
                   calculated(u"famname"_s, FieldType::String, 55, {}, kSurnameBlankName)},
                  {{u"ind_surname"_s, {u"SURNAME"_s, u"NAME"_s, u"PATRONYMIC"_s}}},
                  u"ind_surname"_s,

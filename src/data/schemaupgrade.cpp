@@ -29,6 +29,11 @@ const std::vector<SchemaStep> &schemaSteps()
              // Empty: the circles of an older database count as not yet added.
              execSchemaStatement(db, u"ALTER TABLE REZ_OLIMP ADD COLUMN ADDED INTEGER"_s);
          }},
+        {3, u"Страна человека (T_PERSON.NATION) из списков федераций"_s,
+         [](QSqlDatabase &db) {
+             // Empty: nobody has a nation until a list gives one.
+             execSchemaStatement(db, u"ALTER TABLE T_PERSON ADD COLUMN NATION TEXT"_s);
+         }},
     };
     return steps;
 }

@@ -95,7 +95,11 @@ Store::Store(const QString &filePath) : m_filePath(filePath), m_connection(newCo
 
 Store::~Store()
 {
-    m_prepared.clear(); // statements go before their connection
+    // Statements go before their connection.
+    m_prepared.clear();
+    for (auto &[sql, kept] : m_kept)
+        sqlite3_finalize(kept.statement);
+    m_kept.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (db.isOpen()) db.close();
@@ -193,38 +197,27 @@ void Store::execPrepared(const QString &sql, const QVariantList &values,
     if (use) use(*q);
 }
 
-Store::StatementPtr Store::prepare(const QString &sql)
-{
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &raw, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(raw);
-        throw StoreError(u"Ошибка SQL: %1"_s.arg(QString::fromUtf8(sqlite3_errmsg(m_handle))));
-    }
-    return StatementPtr(raw, sqlite3_finalize);
-}
-
 void Store::readEach(const QString &sql, const QVariantList &values,
                      const std::function<void(sqlite3_stmt *)> &row)
 {
-    // Finished however the reading ends, so it never holds the database busy.
-    const StatementPtr statement = prepare(sql);
-    sqlite3_stmt *raw = statement.get();
-    for (int i = 0; i < values.size(); ++i)
-        bindValue(raw, i + 1, values[i]);
-    for (;;) {
-        const int step = sqlite3_step(raw);
-        if (step == SQLITE_DONE) return;
-        if (step != SQLITE_ROW)
-            throw StoreError(u"Ошибка SQL: %1"_s.arg(QString::fromUtf8(sqlite3_errmsg(m_handle))));
-        row(raw);
-    }
+    runKept(sql, values, row);
+}
+
+int Store::write(const QString &sql, const QVariantList &values)
+{
+    runKept(sql, values, {});
+    return sqlite3_changes(m_handle);
+}
+
+qint64 Store::lastInsertRowid() const
+{
+    return sqlite3_last_insert_rowid(m_handle);
 }
 
 std::vector<std::optional<FieldType>> Store::columnFieldTypes(const QString &sql)
 {
-    const StatementPtr statement = prepare(sql);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(prepareRaw(sql),
+                                                                          sqlite3_finalize);
     sqlite3_stmt *raw = statement.get();
     std::vector<std::optional<FieldType>> types;
     for (int i = 0; i < sqlite3_column_count(raw); ++i) {
@@ -235,6 +228,55 @@ std::vector<std::optional<FieldType>> Store::columnFieldTypes(const QString &sql
         types.push_back(field ? std::optional(field->type) : std::nullopt);
     }
     return types;
+}
+
+sqlite3_stmt *Store::prepareRaw(const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throwSqliteError();
+    }
+    return statement;
+}
+
+void Store::throwSqliteError() const
+{
+    throw StoreError(u"Ошибка SQL: %1"_s.arg(QString::fromUtf8(sqlite3_errmsg(m_handle))));
+}
+
+void Store::runKept(const QString &sql, const QVariantList &values,
+                    const std::function<void(sqlite3_stmt *)> &row)
+{
+    // Preparing costs more than running a short statement: every text is prepared once.
+    KeptStatement &kept = m_kept[sql];
+    const bool nested = kept.running;
+    sqlite3_stmt *statement = nested ? prepareRaw(sql) : kept.statement;
+    if (!statement) statement = kept.statement = prepareRaw(sql);
+    if (!nested) kept.running = true;
+    // Reset however the run ends, so that the statement never holds the database busy.
+    struct Finish {
+        sqlite3_stmt *statement;
+        KeptStatement *kept; // null for a statement of its own
+        ~Finish()
+        {
+            sqlite3_reset(statement);
+            if (kept)
+                kept->running = false;
+            else
+                sqlite3_finalize(statement);
+        }
+    } finish{statement, nested ? nullptr : &kept};
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(statement, i + 1, values[i]);
+    for (;;) {
+        const int step = sqlite3_step(statement);
+        if (step == SQLITE_DONE) return;
+        if (step != SQLITE_ROW) throwSqliteError();
+        if (row) row(statement);
+    }
 }
 
 void Store::verifySchema()
@@ -281,22 +323,25 @@ void Store::refreshAll()
 
 void Store::begin()
 {
-    exec(u"SAVEPOINT cmd%1"_s.arg(m_depth + 1));
+    write(u"SAVEPOINT cmd%1"_s.arg(m_depth + 1), {});
     ++m_depth;
 }
 
 void Store::commit()
 {
-    exec(u"RELEASE cmd%1"_s.arg(m_depth));
+    write(u"RELEASE cmd%1"_s.arg(m_depth), {});
     --m_depth;
 }
 
 void Store::rollback()
 {
     // Never throws: it runs from a guard's destructor while an error is on its way up.
-    QSqlQuery q(database());
-    q.exec(u"ROLLBACK TO cmd%1"_s.arg(m_depth));
-    q.exec(u"RELEASE cmd%1"_s.arg(m_depth));
+    for (const QString &sql : {u"ROLLBACK TO cmd%1"_s, u"RELEASE cmd%1"_s}) {
+        try {
+            write(sql.arg(m_depth), {});
+        } catch (...) {
+        }
+    }
     --m_depth;
     try {
         refreshAll();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -49,9 +50,13 @@ public:
 
     // Runs a query straight on the SQLite connection and hands `row` each result row in turn:
     // how tables read thousands of rows without a general value made for every column first.
-    // Values are bound as execPrepared binds them.
+    // Values are bound as execPrepared binds them. The statement is kept prepared, as the ones
+    // below are.
     void readEach(const QString &sql, const QVariantList &values,
                   const std::function<void(sqlite3_stmt *)> &row);
+    // Runs a writing statement the same way; returns the number of rows it changed.
+    int write(const QString &sql, const QVariantList &values);
+    qint64 lastInsertRowid() const;
 
     // For each result column of a SELECT, the type of the table field it reads, when it reads
     // one straight (a computed column has none: nullopt). The statement is prepared, not run.
@@ -70,16 +75,26 @@ public:
     bool isRereading() const { return m_rereading; }
 
 private:
-    using StatementPtr = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;
-    StatementPtr prepare(const QString &sql); // on the connection's own handle; throws StoreError
+    // A statement prepared once on the connection; `running` while a caller up the stack steps
+    // through it, so that a nested run of the same text gets a statement of its own.
+    struct KeptStatement {
+        sqlite3_stmt *statement = nullptr;
+        bool running = false;
+    };
+
     void verifyVersion();
     void verifySchema();
+    void runKept(const QString &sql, const QVariantList &values,
+                 const std::function<void(sqlite3_stmt *)> &row);
+    sqlite3_stmt *prepareRaw(const QString &sql);
+    [[noreturn]] void throwSqliteError() const;
 
     QString m_filePath;
     QString m_connection;
-    sqlite3 *m_handle = nullptr; // the connection's own, for readEach
+    sqlite3 *m_handle = nullptr; // the connection's own, for the kept statements
     QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
     QSet<QString> m_preparedInUse;
+    std::unordered_map<QString, KeptStatement> m_kept; // node-based: entries stay put
     int m_depth = 0;
     bool m_rereading = false;
     std::vector<DataSet *> m_sets;

@@ -4,7 +4,7 @@
 #include "storeerror.h"
 
 #include <QDate>
-#include <QSqlQuery>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -139,19 +139,47 @@ QString fieldSqlExpression(const TableDef &table, const FieldDef &field, const Q
     return {};
 }
 
+// The stored fields of this table a lookup or calculated field is computed from: a post that
+// writes none of them leaves the field as it was.
+quint64 Table::computedInputs(const FieldDef &field) const
+{
+    const auto bit = [this](const QString &name) {
+        const int i = m_def.fieldIndex(name);
+        return i < 0 ? quint64(0) : quint64(1) << i;
+    };
+    switch (field.kind) {
+    case FieldKind::Stored:
+        return 0;
+    case FieldKind::Lookup:
+        return bit(field.keyField);
+    case FieldKind::Calculated: {
+        static const QRegularExpression column(u"\\$\\.([A-Za-z_][A-Za-z0-9_]*)"_s);
+        quint64 inputs = 0;
+        for (const QRegularExpressionMatch &m : column.globalMatch(field.expression))
+            inputs |= bit(m.captured(1));
+        return inputs;
+    }
+    }
+    return 0;
+}
+
 Table::Table(Store &store, const TableDef &def, QObject *parent)
     : DataSet(parent), m_store(store), m_def(def), m_indexName(def.defaultIndex)
 {
     setObjectName(def.objectName);
-    QStringList names, titles, exprs{u"t.rowid"_s};
+    // Sets of fields (typed, written, read back) are kept as a bit per field.
+    if (def.fields.size() > 64)
+        throw StoreError(u"В таблице %1 больше 64 полей."_s.arg(def.name));
+    QStringList names, titles;
     int aliases = 0;
     for (const FieldDef &f : def.fields) {
         names << f.name;
         titles << f.title();
-        exprs << fieldSqlExpression(def, f, u"t"_s, aliases);
+        m_expressions << fieldSqlExpression(def, f, u"t"_s, aliases);
+        m_inputs.push_back(computedInputs(f));
     }
     setFields(names, titles);
-    m_selectSql = u"SELECT %1 FROM %2 t"_s.arg(exprs.join(u", "_s), def.name);
+    m_selectSql = u"SELECT t.rowid, %1 FROM %2 t"_s.arg(m_expressions.join(u", "_s), def.name);
     m_order = orderFields();
     m_store.registerDataSet(this);
 }
@@ -349,15 +377,18 @@ void Table::reloadAfterRollback()
     // A pending edit survives the undo of the command around it: the operator's typing is kept.
     const State state = m_state;
     const QVariantList buffer = m_buffer;
+    const quint64 typed = m_typed;
     const Bookmark keep = m_insertIndex >= 0 ? 0 : keptBookmark();
     m_state = State::Browse;
     reload(keep);
     if (state == State::Edit && gotoBookmark(keep)) {
         m_buffer = buffer;
+        m_typed = typed;
         m_state = State::Edit;
     } else if (state == State::Insert) {
         append();
         m_buffer = buffer;
+        m_typed = typed;
     }
     emit stateChanged();
 }
@@ -391,6 +422,7 @@ void Table::append()
     m_buffer = QVariantList();
     for (size_t i = 0; i < m_def.fields.size(); ++i)
         m_buffer << QVariant();
+    m_typed = 0;
     Row phantom;
     phantom.values = m_buffer;
     m_rows.push_back(phantom);
@@ -410,6 +442,7 @@ void Table::edit()
     if (m_current < 0)
         throw StoreError(u"В таблице %1 нет записи для изменения."_s.arg(m_def.name));
     m_buffer = m_rows[size_t(m_current)].values;
+    m_typed = 0;
     setState(State::Edit);
 }
 
@@ -474,6 +507,7 @@ void Table::setValue(const QString &field, const QVariant &value)
     if (!f.isStored() || f.type == FieldType::AutoInc)
         throw StoreError(u"Поле «%1» нельзя изменить."_s.arg(f.title()));
     m_buffer[i] = normalizedInput(f, value);
+    m_typed |= quint64(1) << i;
     emit rowChanged(m_current);
 }
 
@@ -496,41 +530,89 @@ void Table::validateBuffer() const
     }
 }
 
+// The statement that writes the given stored fields, made once for each set of them.
+const QString &Table::writeSql(quint64 fields, bool insert)
+{
+    QString &sql = (insert ? m_insertSql : m_updateSql)[fields];
+    if (!sql.isEmpty()) return sql;
+    QStringList columns;
+    for (size_t i = 0; i < m_def.fields.size(); ++i)
+        if (fields & (quint64(1) << i)) columns << m_def.fields[i].name;
+    if (insert && columns.isEmpty())
+        sql = u"INSERT INTO %1 DEFAULT VALUES"_s.arg(m_def.name);
+    else if (insert)
+        sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+            m_def.name, columns.join(u", "_s), QStringList(columns.size(), u"?"_s).join(u", "_s));
+    else
+        sql = u"UPDATE %1 SET %2 = ? WHERE rowid = ?"_s.arg(m_def.name,
+                                                             columns.join(u" = ?, "_s));
+    return sql;
+}
+
+// Reads the given fields of the row from the file, as the full read computes them.
+void Table::readBack(Row &row, quint64 fields)
+{
+    QString &sql = m_readBackSql[fields];
+    if (sql.isEmpty()) {
+        QStringList columns;
+        for (size_t i = 0; i < m_def.fields.size(); ++i)
+            if (fields & (quint64(1) << i)) columns << m_expressions[int(i)];
+        sql = u"SELECT %1 FROM %2 t WHERE t.rowid = ?"_s.arg(columns.join(u", "_s), m_def.name);
+    }
+    bool found = false;
+    m_store.readEach(sql, {row.rowid}, [&](sqlite3_stmt *statement) {
+        found = true;
+        int column = 0;
+        for (size_t i = 0; i < m_def.fields.size(); ++i)
+            if (fields & (quint64(1) << i))
+                row.values[int(i)] = columnValue(statement, column++, m_def.fields[i].type);
+    });
+    if (!found) throw StoreError(u"Запись таблицы %1 не найдена после записи."_s.arg(m_def.name));
+}
+
 void Table::writeBuffer()
 {
-    QStringList columns;
-    QVariantList values;
+    // Only the fields given a value are written: an edit of one field touches that column and
+    // its indexes alone, and leaves the rest of the row as the file holds it.
+    const bool insert = m_state == State::Insert;
+    quint64 written = 0, computed = 0, numbered = 0;
     for (size_t i = 0; i < m_def.fields.size(); ++i) {
         const FieldDef &f = m_def.fields[i];
-        if (!f.isStored() || (f.type == FieldType::AutoInc && m_state == State::Insert)) continue;
-        columns << f.name;
-        values << toSql(f.type, m_buffer[int(i)]);
+        const quint64 bit = quint64(1) << i;
+        if (!f.isStored())
+            computed |= bit;
+        else if (f.type == FieldType::AutoInc)
+            numbered |= bit;
+        else if (m_typed & bit)
+            written |= bit;
     }
-    qint64 rowid = 0;
-    if (m_state == State::Insert) {
-        QStringList marks(columns.size(), u"?"_s);
-        m_store.execPrepared(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
-                                 m_def.name, columns.join(u", "_s), marks.join(u", "_s)),
-                             values,
-                             [&rowid](QSqlQuery &q) { rowid = q.lastInsertId().toLongLong(); });
+    QVariantList values;
+    for (size_t i = 0; i < m_def.fields.size(); ++i)
+        if (written & (quint64(1) << i)) values << toSql(m_def.fields[i].type, m_buffer[int(i)]);
+    Row row;
+    row.values = m_buffer;
+    quint64 stale = 0; // fields the file computes anew
+    if (insert) {
+        m_store.write(writeSql(written, true), values);
+        row.rowid = m_store.lastInsertRowid();
+        stale = computed | numbered;
     } else {
-        rowid = m_rows[size_t(m_current)].rowid;
-        QStringList sets;
-        for (const QString &c : columns)
-            sets << c + u" = ?"_s;
-        values << rowid;
-        m_store.execPrepared(
-            u"UPDATE %1 SET %2 WHERE rowid = ?"_s.arg(m_def.name, sets.join(u", "_s)), values);
+        row.rowid = m_rows[size_t(m_current)].rowid;
+        if (written) {
+            if (m_store.write(writeSql(written, false), values << row.rowid) == 0)
+                throw StoreError(
+                    u"Запись таблицы %1 не найдена после записи."_s.arg(m_def.name));
+            for (size_t i = 0; i < m_def.fields.size(); ++i)
+                if (m_inputs[i] & written) stale |= quint64(1) << i;
+        }
     }
-    std::optional<Row> fresh;
-    m_store.readEach(m_selectSql + u" WHERE t.rowid = ?"_s, {rowid},
-                     [&](sqlite3_stmt *statement) { fresh = convertRow(statement); });
-    if (!fresh) throw StoreError(u"Запись таблицы %1 не найдена после записи."_s.arg(m_def.name));
-    m_lastPosted = *fresh;
+    if (stale) readBack(row, stale);
+    m_lastPosted = row;
     const int old = m_current;
     m_insertIndex = -1;
     m_state = State::Browse;
-    placeRow(std::move(*fresh), old);
+    m_typed = 0;
+    placeRow(std::move(row), old);
 }
 
 void Table::placeRow(Row row, int oldIndex)
@@ -572,6 +654,7 @@ void Table::post()
     validateBuffer();
     const State editing = m_state;
     const QVariantList typed = m_buffer;
+    const quint64 typedFields = m_typed;
     const Bookmark edited = editing == State::Edit ? bookmark() : 0;
     try {
         Transaction tx(m_store);
@@ -586,7 +669,7 @@ void Table::post()
                 append();
             else if (gotoBookmark(edited))
                 m_state = State::Edit;
-            if (isEditing()) m_buffer = typed;
+            if (isEditing()) m_buffer = typed, m_typed = typedFields;
             emit stateChanged();
         }
         throw;

@@ -84,6 +84,9 @@ private:
     bool rowLess(const Row &a, const Row &b) const;
     void sortRows(std::vector<Row> &rows) const;
     void validateBuffer() const;
+    quint64 computedInputs(const FieldDef &field) const;
+    const QString &writeSql(quint64 fields, bool insert);
+    void readBack(Row &row, quint64 fields);
     void writeBuffer();
     void setState(State state);
     QVariant normalizedInput(const FieldDef &field, const QVariant &value) const;
@@ -93,6 +96,10 @@ private:
     Store &m_store;
     const TableDef &m_def;
     QString m_selectSql;
+    QStringList m_expressions;  // each field's SQL over the row "t"
+    std::vector<quint64> m_inputs; // each field's computedInputs()
+    // Statements of a post, by the fields they write or read.
+    QHash<quint64, QString> m_insertSql, m_updateSql, m_readBackSql;
     State m_state = State::Inactive;
     QString m_filterText;
     Filter m_filter;
@@ -100,6 +107,7 @@ private:
     QString m_indexName;
     std::vector<int> m_order; // fields of the current order
     QVariantList m_buffer;    // values being edited or inserted
+    quint64 m_typed = 0;      // the fields of the buffer given a value: what a post writes
     int m_insertIndex = -1;   // the row shown for an insert until it is posted
     Row m_lastPosted;
 };

@@ -43,7 +43,7 @@ struct Entrant {
     int start = 0;
     QVariant place, part, prick, prickPass, victory;
     bool priority = false; // won on priority at a level score
-    bool added = false;    // counted in the participant's totals ("Добавить рез-ты к итоговым")
+    bool added = false; // counted in the participant's totals ("Добавить рез-ты к итоговым")
     bool decided() const { return !victory.isNull(); }
     bool won() const { return victory.toBool(); }
 };
@@ -480,8 +480,7 @@ bool writeCircleRow(TDM &dm, CurrentContext &context, int circle, int start,
             if (*priority)
                 for (const Entrant &e : rows)
                     if (e.pair == row->pair && e.num != row->num && e.priority)
-                        dm.store().exec(u"UPDATE REZ_OLIMP SET PRIORITY=0 WHERE NUM=?"_s,
-                                        {e.num});
+                        dm.store().exec(u"UPDATE REZ_OLIMP SET PRIORITY=0 WHERE NUM=?"_s, {e.num});
             dm.store().exec(u"UPDATE REZ_OLIMP SET PRIORITY=? WHERE NUM=?"_s,
                             {*priority ? 1 : 0, row->num});
         }
@@ -736,6 +735,68 @@ bool giveCirclePlaces(TDM &dm, CurrentContext &context, int circle, Prompter &pr
     });
     prompter.info(
         u"Итоговое место успешно перенесено в итоговую таблицу для выбывших участников!"_s);
+    return true;
+}
+
+namespace {
+
+// Keeps the steps' own success messages back, so that a finished circle says so once.
+class StepPrompter : public Prompter {
+public:
+    explicit StepPrompter(Prompter &inner) : m_inner(inner) {}
+    void info(const QString &) override {}
+    void error(const QString &text) override { m_inner.error(text); }
+    bool confirm(const QString &text) override { return m_inner.confirm(text); }
+
+private:
+    Prompter &m_inner;
+};
+
+// Every bout of the circle has its touches on both sides (the bout for third place may go
+// unfenced on both); a touch left out would count as 0 in the totals.
+void refuseMissingTouches(TDM &dm, const Tour &tour, int circle)
+{
+    const int after = circlesAfter(tour, circle);
+    const int pairs = pairsToTotal(tour.kind, tour.kol, circle, after);
+    std::map<int, std::vector<Entrant>> byPair;
+    for (const Entrant &e : readCircle(dm, tour, circle))
+        byPair[e.pair].push_back(e);
+    for (int pair = 1; pair <= pairs; ++pair) {
+        const auto found = byPair.find(pair);
+        if (found == byPair.end() || found->second.size() < 2) continue; // a bye or no pair
+        const Entrant &first = found->second.front(), &last = found->second.back();
+        const bool unfencedThird = after == 0 && pair == 2 && first.prick.isNull() &&
+                                   last.prick.isNull() && !first.priority && !last.priority;
+        if ((first.prick.isNull() || last.prick.isNull()) && !unfencedThird)
+            throw RuleError(u"В паре %1 круга %2 не введены уколы."_s.arg(pair).arg(circle));
+    }
+}
+
+} // namespace
+
+bool finishCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompter,
+                  int *shownCircle)
+{
+    if (shownCircle) *shownCircle = circle;
+    postPendingEdits(dm);
+    const Tour tour = currentTour(dm, context);
+    requireCircle(dm, tour, circle);
+    refuseMissingTouches(dm, tour, circle);
+    StepPrompter steps(prompter);
+    int next = circle;
+    atomically(dm.store(), [&] {
+        totalCircle(dm, context, circle, steps);
+        addCircleToTotals(dm, context, circle, steps);
+        giveCirclePlaces(dm, context, circle, steps);
+        buildNextCircle(dm, context, circle, steps, &next);
+    });
+    if (shownCircle) *shownCircle = next;
+    prompter.info(next != circle
+                      ? u"Круг %1 завершён: итоги подведены, добавлены к итоговым, места выведены, "
+                        u"сформирован круг %2."_s.arg(circle)
+                            .arg(next)
+                      : u"Круг %1 завершён: итоги подведены, добавлены к итоговым, места "
+                        u"выведены."_s.arg(circle));
     return true;
 }
 

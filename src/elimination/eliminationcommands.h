@@ -63,6 +63,14 @@ bool addCircleToTotals(TDM &dm, CurrentContext &context, int circle, Prompter &p
 // "Вывести итоговое место".
 bool giveCirclePlaces(TDM &dm, CurrentContext &context, int circle, Prompter &prompter);
 
+// "Завершить круг": totals, adding to the totals, places and the next circle of `circle` as
+// one command, with one message at the end. A pair of two without touches on a side is refused
+// first («В паре N круга C не введены уколы.»; the bout for third place may go unfenced on
+// both sides), then each step's own refusals in that order; a refusal writes nothing. On the
+// last circle there is no next circle. `shownCircle` receives the circle to show afterwards.
+bool finishCircle(TDM &dm, CurrentContext &context, int circle, Prompter &prompter,
+                  int *shownCircle = nullptr);
+
 // "Удалить участников тура": the aspect's rows of that circle number, in every
 // direct-elimination tour of the aspect, after confirmation. The bouts of rows that were added
 // to the totals are taken back out of them, so that a corrected circle can be added again.

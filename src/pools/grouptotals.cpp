@@ -22,19 +22,7 @@ namespace {
 // The score rows tbl_REZ_TOUR shows, by position (rows of one position by key).
 QList<PoolSheetRow> shownSheetRows(const Table &scores)
 {
-    const int key = scores.fieldIndex(u"NUM"_s);
-    const int position = scores.fieldIndex(u"NUM_START"_s);
-    const int firstCell = scores.fieldIndex(u"F1"_s);
-    QList<PoolSheetRow> rows;
-    rows.reserve(scores.recordCount());
-    for (int r = 0; r < scores.recordCount(); ++r) {
-        PoolSheetRow row;
-        row.key = scores.cell(r, key).toLongLong();
-        row.position = scores.cell(r, position).toInt();
-        for (int n = 0; n < 9; ++n)
-            row.cells[size_t(n)] = scores.cell(r, firstCell + n).toString();
-        rows << row;
-    }
+    QList<PoolSheetRow> rows = sheetRowsOf(scores);
     std::stable_sort(rows.begin(), rows.end(), [](const PoolSheetRow &a, const PoolSheetRow &b) {
         return a.position < b.position;
     });

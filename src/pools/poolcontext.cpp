@@ -51,4 +51,22 @@ bool selectPoolGroup(TDM &dm, int group, Prompter *prompter)
     return true;
 }
 
+QList<PoolSheetRow> sheetRowsOf(const Table &scores)
+{
+    const int key = scores.fieldIndex(u"NUM"_s);
+    const int position = scores.fieldIndex(u"NUM_START"_s);
+    const int firstCell = scores.fieldIndex(u"F1"_s);
+    QList<PoolSheetRow> rows;
+    rows.reserve(scores.recordCount());
+    for (int r = 0; r < scores.recordCount(); ++r) {
+        PoolSheetRow row;
+        row.key = scores.cell(r, key).toLongLong();
+        row.position = scores.cell(r, position).toInt();
+        for (int n = 0; n < 9; ++n)
+            row.cells[size_t(n)] = scores.cell(r, firstCell + n).toString();
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace vintrel

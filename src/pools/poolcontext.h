@@ -1,5 +1,8 @@
 #pragma once
 
+#include "poolsheetrow.h"
+
+#include <QList>
 #include <QString>
 
 namespace vintrel {
@@ -7,6 +10,7 @@ namespace vintrel {
 class CurrentContext;
 class Prompter;
 class TDM;
+class Table;
 
 // What the pool commands read off the current context: the tour's kind, its participant count
 // and the current group (the current TOUR_PR row, whose score rows tbl_REZ_TOUR shows).
@@ -33,5 +37,8 @@ void filterCurrentGroup(TDM &dm, Prompter *prompter);
 // Makes group `group` of the tour current (its TOUR_PR row) and shows its score rows; false
 // when the tour has no such group.
 bool selectPoolGroup(TDM &dm, int group, Prompter *prompter);
+
+// The score rows `scores` shows, in its row order, as the totals read them.
+QList<PoolSheetRow> sheetRowsOf(const Table &scores);
 
 } // namespace vintrel

@@ -30,6 +30,15 @@ PoolSheetView currentView(TDM &dm)
     return view;
 }
 
+// Stores `stored` (empty: nothing) in cell F`cell` of score row `row`.
+void writeBoutCell(Table &scores, int row, int cell, const QString &stored)
+{
+    scores.moveTo(row);
+    scores.edit();
+    scores.setValue(u"F%1"_s.arg(cell), stored.isEmpty() ? QVariant() : QVariant(stored));
+    scores.post();
+}
+
 } // namespace
 
 bool poolGroupsDefined(TDM &dm, CurrentContext &context, Prompter &prompter)
@@ -132,13 +141,65 @@ bool enterBoutCell(TDM &dm, CurrentContext &context, int row, int cell, const QS
         throw RuleError(u"В группе %1 участников: участника под номером %2 в ней нет, клетка F%2 "
                         u"не заполняется."_s.arg(kol)
                             .arg(cell));
+    atomically(dm.store(), [&] { writeBoutCell(scores, row, cell, stored); });
+    return true;
+}
+
+bool enterPoolBout(TDM &dm, CurrentContext &context, int positionA, int positionB, int scoreA,
+                   int scoreB, PoolBoutWinner winner, Prompter &prompter)
+{
+    Q_UNUSED(prompter);
+    requirePoolTour(context);
+    if (dm.tbl_TOUR_PR->isEmpty())
+        throw RuleError(u"Группы не заданы! Задайте кол-во групп в виде!"_s);
+    const int group = dm.tbl_TOUR_PR->intValue(u"NUM_GROUP"_s);
+    const int kol = qMin(dm.tbl_TOUR_PR->intValue(u"KOL"_s), kMaxPoolSize);
+    if (positionA == positionB)
+        throw RuleError(u"Участник под номером %1 не фехтует сам с собой."_s.arg(positionA));
+    Table &scores = *dm.tbl_REZ_TOUR;
+    scores.post();
+    const int rowA = poolRowOfPosition(dm, positionA), rowB = poolRowOfPosition(dm, positionB);
+    for (const auto &[position, row] : {std::pair{positionA, rowA}, std::pair{positionB, rowB}})
+        if (row < 0 || position < 1 || position > kol)
+            throw RuleError(
+                u"В группе %1 нет участника под номером %2."_s.arg(group).arg(position));
+    const auto [cellA, cellB] = boutCellsOf(scoreA, scoreB, winner);
     atomically(dm.store(), [&] {
-        scores.moveTo(row);
-        scores.edit();
-        scores.setValue(u"F%1"_s.arg(cell), stored.isEmpty() ? QVariant() : QVariant(stored));
-        scores.post();
+        writeBoutCell(scores, rowA, positionB, cellA);
+        writeBoutCell(scores, rowB, positionA, cellB);
     });
     return true;
+}
+
+PoolLiveView livePoolView(const TDM &dm)
+{
+    const Table &scores = *dm.tbl_REZ_TOUR;
+    PoolLiveView view;
+    if (dm.tbl_TOUR_PR->isEmpty()) return view;
+    const int k = qMin(dm.tbl_TOUR_PR->intValue(u"KOL"_s), kMaxPoolSize);
+    const QList<PoolSheetRow> rows = sheetRowsOf(scores);
+    view.standings = rankPool(rows, k);
+    view.remaining = remainingPoolBouts(rows, k);
+    const int name = scores.fieldIndex(u"famname"_s);
+    for (const auto &[a, b] : standardBoutOrder(k)) {
+        PoolBoutLine line{a, b, {}, {}, {}};
+        const int rowA = poolRowOfPosition(dm, a), rowB = poolRowOfPosition(dm, b);
+        if (rowA >= 0) line.nameA = scores.cell(rowA, name).toString();
+        if (rowB >= 0) line.nameB = scores.cell(rowB, name).toString();
+        if (rowA >= 0 && rowB >= 0) {
+            const QString cellA = rows[rowA].cells[size_t(b - 1)];
+            const QString cellB = rows[rowB].cells[size_t(a - 1)];
+            const BoutCell x = BoutCell::read(cellA), y = BoutCell::read(cellB);
+            if (x.isBout() && boutCellsAgree(cellA, cellB)) {
+                line.score = u"%1:%2"_s.arg(x.touches).arg(y.touches);
+                if (x.touches == y.touches)
+                    line.score += x.kind == BoutCell::Victory ? u" (победа %1)"_s.arg(a)
+                                                              : u" (победа %1)"_s.arg(b);
+            }
+        }
+        view.bouts << line;
+    }
+    return view;
 }
 
 void closePoolSheet(TDM &dm, CurrentContext &context)

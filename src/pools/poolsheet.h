@@ -1,5 +1,8 @@
 #pragma once
 
+#include "boutentry.h"
+#include "poolranking.h"
+
 #include <QString>
 
 namespace vintrel {
@@ -48,6 +51,31 @@ bool poolCellDisagrees(const TDM &dm, int row, int cell);
 // size is refused. True when the cell was stored.
 bool enterBoutCell(TDM &dm, CurrentContext &context, int row, int cell, const QString &typed,
                    Prompter &prompter);
+
+// One bout of the shown group entered at once: positions `positionA` and `positionB` scored
+// `scoreA` and `scoreB` (boutCellsOf: 0 to 9, a level score needs `winner`). Both cells are
+// written in one transaction, replacing what they held. True when stored.
+bool enterPoolBout(TDM &dm, CurrentContext &context, int positionA, int positionB, int scoreA,
+                   int scoreB, PoolBoutWinner winner, Prompter &prompter);
+
+// One bout of the shown group in the bout list: positions, the fencers' names and the score as
+// entered ("5:3", A's touches first; empty while the bout is not entered or its cells disagree).
+struct PoolBoutLine {
+    int a = 0, b = 0;
+    QString nameA, nameB;
+    QString score;
+    bool entered() const { return !score.isEmpty(); }
+};
+
+// What the pool window shows beside the grid as the bouts come in: the bouts in the order they
+// are fenced, each row's standing (in tbl_REZ_TOUR's row order, so row for row with the grid)
+// and how many bouts remain.
+struct PoolLiveView {
+    QList<PoolBoutLine> bouts;
+    QList<PoolStanding> standings;
+    int remaining = 0;
+};
+PoolLiveView livePoolView(const TDM &dm);
 
 // "Закрыть": the participants are put back in the main window's order.
 void closePoolSheet(TDM &dm, CurrentContext &context);

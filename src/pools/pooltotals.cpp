@@ -35,6 +35,7 @@ QList<PoolRowTotals> computePoolTotals(const QList<PoolSheetRow> &rows, int k)
         for (int n = 1; n <= cellsRead(k); ++n) {
             const BoutCell cell = BoutCell::read(row.cells[n - 1]);
             if (!cell.isBout()) continue;
+            ++t.entered;
             t.scored += cell.touches;
             received[n] += cell.touches;
             if (cell.kind == BoutCell::Victory) ++t.victories;

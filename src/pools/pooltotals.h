@@ -16,6 +16,7 @@ struct PoolRowTotals {
     int received = 0; // PRICK_PASS: the digits in the column of the row's position
     int victories = 0;
     int fights = 0;     // k − 1, whatever has been entered
+    int entered = 0;    // the row's own cells that hold a bout
     double ratio = 0.0; // VICTORY / (k − 1); 0 in a pool of one
 };
 

@@ -43,19 +43,25 @@ bool addParticipant(TDM &dm, CurrentContext &context, Prompter &)
     const QVariant p = person.value(u"NUM"_s);
     if (part.locate(u"NUM_PERS"_s, p)) return false;
     const int a = aspect.intValue(u"NUM"_s);
+    atomically(dm.store(), [&] { appendParticipant(dm, a); });
+    return true;
+}
+
+int appendParticipant(TDM &dm, int aspect)
+{
+    const Table &person = *dm.tbl_PERSON;
+    Table &part = *dm.tbl_PART;
     const QString orgShort = orgShortName(dm, person.value(u"NUM_ORG"_s));
     try {
-        atomically(dm.store(), [&] {
-            part.append();
-            part.setValue(u"NUM_ASPECT"_s, a);
-            copyPersonIntoParticipant(person, part, orgShort);
-            part.post();
-        });
+        part.append();
+        part.setValue(u"NUM_ASPECT"_s, aspect);
+        copyPersonIntoParticipant(person, part, orgShort);
+        part.post();
     } catch (...) {
         part.cancel();
         throw;
     }
-    return true;
+    return part.postedValue(u"NUM"_s).toInt();
 }
 
 bool removeParticipant(TDM &dm, CurrentContext &, Prompter &)

@@ -18,6 +18,11 @@ void showAllPeople(TDM &dm);
 // aspect, unless already one. Refused when there is no current aspect.
 bool addParticipant(TDM &dm, CurrentContext &context, Prompter &prompter);
 
+// The current person of T_PERSON as a new participant row of aspect `aspect` (T_ASPECT.NUM):
+// names, organization and trainers copied, posted in the caller's command. Returns the row's
+// T_PART.NUM; a refusal leaves no row in editing.
+int appendParticipant(TDM &dm, int aspect);
+
 // "Удалить": the current participant leaves the aspect at once; their pool and elimination
 // rows stay.
 bool removeParticipant(TDM &dm, CurrentContext &context, Prompter &prompter);

@@ -41,6 +41,7 @@ const QHash<QString, QString> &captions()
         {u"TRAINER"_s, u"Тренер"_s},
         {u"NUM_TRAIN1"_s, u"Тренер 1"_s},
         {u"NUM_TRAIN2"_s, u"Тренер 2"_s},
+        {u"NATION"_s, u"Страна"_s},
     };
     return byField;
 }

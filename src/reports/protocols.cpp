@@ -196,18 +196,17 @@ std::unique_ptr<MemoryDataSet> poolTourResults(TDM &dm, int aspect, int tour)
     return set;
 }
 
-QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &request)
-{
-    struct ListKind {
-        QString templateKind;
-        QString order;
-    };
-    const Protocol p = request.protocol;
-    const int aspect = context.currentAspect();
-    const QString name = aspectName(dm, context);
-
+// What a list or results protocol prints: its template, the suffix of its file name and the
+// scratch query's lines.
+struct ListQuery {
     QString templateKind, outputSuffix;
-    bool poolTour = false;
+    QStringList lines;
+};
+
+ListQuery listQuery(TDM &dm, CurrentContext &context, Protocol p)
+{
+    const int aspect = context.currentAspect();
+    QString templateKind, outputSuffix;
     QStringList lines{u"SELECT"_s, u"SURNAME,"_s, u"NAME,"_s,
                       u"ORG, FIGHT, VICTORY, PRICK, PRICK_PASS, CLASSIFICATION, PLACE, START"_s,
                       u"FROM T_PART"_s};
@@ -236,7 +235,6 @@ QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &reque
         outputSuffix = u"_РЕЗУЛЬТАТЫ"_s + required(tour, u"Не задано название текущего тура"_s);
         lines << u"WHERE NUM_ASPECT=%1 AND PLACE<=%2"_s.arg(aspect).arg(tourSize(dm))
               << u"ORDER BY PLACE"_s;
-        poolTour = TDM::isPoolTour(tourKind(dm));
         break;
     }
     default: // the final results
@@ -252,6 +250,16 @@ QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &reque
         break;
     }
     if (outputSuffix.isEmpty()) outputSuffix = u"_"_s + templateKind;
+    return {templateKind, outputSuffix, lines};
+}
+
+QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &request)
+{
+    const Protocol p = request.protocol;
+    const QString name = aspectName(dm, context);
+    const auto [templateKind, outputSuffix, lines] = listQuery(dm, context, p);
+    // A pool tour's results are computed from its score rows rather than read from T_PART.
+    const bool poolTour = p == Protocol::TourResults && TDM::isPoolTour(tourKind(dm));
 
     ProtocolRun run(dm, templateKind,
                     u"ЛС_"_s + fileNamePart(name) + fileNamePart(outputSuffix) + u".rtf"_s,
@@ -265,7 +273,7 @@ QString printList(TDM &dm, CurrentContext &context, const ProtocolRequest &reque
     sets.addTable(*dm.tbl_ASPECT);
     if (p == Protocol::TourResults || p == Protocol::FinalResults) sets.addTable(*dm.tbl_VT);
     if (poolTour) {
-        sets.addRows(poolTourResults(dm, aspect, tourKind(dm)));
+        sets.addRows(poolTourResults(dm, context.currentAspect(), tourKind(dm)));
     } else {
         openScratch(*dm.qr_Temp, lines);
         sets.addDataSet(*dm.qr_Temp, dm.DS_Temp);
@@ -633,6 +641,20 @@ QString fileNamePart(const QString &text)
     for (QChar &c : out)
         if (QStringView(u"/\\:*?\"<>|").contains(c)) c = u'_';
     return out;
+}
+
+bool isListProtocol(Protocol p)
+{
+    return p == Protocol::ListBySurname || p == Protocol::ListByOrganization ||
+           p == Protocol::Rating || p == Protocol::TourResults || p == Protocol::FinalResults;
+}
+
+void openListRows(TDM &dm, CurrentContext &context, Protocol protocol)
+{
+    if (!isListProtocol(protocol))
+        throw RuleError(u"Это не список участников и не результаты вида."_s);
+    aspectName(dm, context); // refuses an aspect without a name, as printing does
+    openScratch(*dm.qr_Temp, listQuery(dm, context, protocol).lines);
 }
 
 QStringList protocolKinds()

@@ -41,6 +41,14 @@ struct ProtocolRequest {
 QString printProtocol(TDM &dm, CurrentContext &context, Prompter &prompter,
                       const ProtocolRequest &request);
 
+// The lists of participants and the results of the aspect (list-surname … final-results).
+bool isListProtocol(Protocol protocol);
+
+// The rows that a list or results protocol (list-surname … final-results) prints, opened in
+// the scratch query qr_Temp with the columns the templates read. Refused (RuleError) for
+// another protocol.
+void openListRows(TDM &dm, CurrentContext &context, Protocol protocol);
+
 // The command-line names of the protocols ("list-surname", …) in menu order.
 QStringList protocolKinds();
 bool protocolOfKind(const QString &kind, Protocol &protocol);

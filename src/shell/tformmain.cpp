@@ -30,6 +30,7 @@
 #include "registry/ui/tformobsl.h"
 #include "registry/ui/tformperson.h"
 #include "registry/ui/tforminvid.h"
+#include "interchange/ui/tformimport.h"
 #include "registry/ui/tformorg.h"
 
 #include "data/dm.h"
@@ -163,6 +164,7 @@ TFormMain::TFormMain(QWidget *parent)
          }},
         {u"actOrganizations"_s, [this] { openOrganizations(); }},
         {u"actParticipants"_s, [this] { openParticipants(); }},
+        {u"actImport"_s, [this] { openImport(); }},
         {u"actHelp"_s, [this] { openHelp(); }},
         {u"actAbout"_s, [this] { showAbout(); }},
         {u"actExit"_s, [this] { close(); }},
@@ -729,6 +731,14 @@ void TFormMain::openOrganizations()
 {
     if (!m_formOrg) return;
     m_formOrg->exec();
+    m_context->selectAspect(m_context->currentAspect());
+}
+
+void TFormMain::openImport()
+{
+    if (!m_dm) return;
+    TFormImport form(*m_dm, *m_context, *m_prompter, this); // a fresh preview every time
+    form.exec();
     m_context->selectAspect(m_context->currentAspect());
 }
 

@@ -75,6 +75,7 @@ public:
     // "Организации и их заявки" and "Участников вида" (also a double-click on the participants):
     // once the window closes, the aspect change shows the current aspect's participants again.
     void openOrganizations();
+    void openImport();
     void openParticipants();
     QMenu *tablesMenu() const { return m_tablesMenu; }
 

@@ -56,6 +56,8 @@ void DataGrid::bind(DataSource *source, const QStringList &fields)
     if (!source) return;
     m_followConnection =
         connect(source, &DataSource::currentRowChanged, this, &DataGrid::followSource);
+    connect(source, &DataSource::editFailed, this, &DataGrid::markEditRefused,
+            Qt::UniqueConnection);
     followSource(source->dataSet() ? source->dataSet()->currentRow() : -1);
 }
 
@@ -99,6 +101,24 @@ bool DataGrid::viewportEvent(QEvent *event)
         return true;
     }
     return QTableView::viewportEvent(event);
+}
+
+void DataGrid::commitData(QWidget *editor)
+{
+    m_editRefused = false;
+    QTableView::commitData(editor);
+}
+
+void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // A delegate closes with SubmitModelCache on Enter (Tab and focus changes use other hints).
+    const bool down =
+        m_enterMovesDown && hint == QAbstractItemDelegate::SubmitModelCache && !m_editRefused;
+    const QModelIndex from = currentIndex();
+    QTableView::closeEditor(editor, hint);
+    m_editRefused = false;
+    if (down && from.isValid() && from.row() + 1 < model()->rowCount())
+        setCurrentIndex(model()->index(from.row() + 1, from.column()));
 }
 
 void DataGrid::operatorMoved(const QModelIndex &current)

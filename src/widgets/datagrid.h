@@ -27,8 +27,16 @@ public:
     // What the operator's move to row `row` does; by default the data set moves there.
     void setRowPicker(std::function<void(int row)> pick) { m_pick = std::move(pick); }
 
+    // Enter in a cell's editor stores the cell and moves to the cell below, as a column of
+    // scores is typed; a value refused (the source's editFailed, or markEditRefused() by a
+    // delegate that stores through a command) keeps its cell current.
+    void setEnterMovesDown(bool on) { m_enterMovesDown = on; }
+    void markEditRefused() { m_editRefused = true; }
+
 protected:
     bool viewportEvent(QEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void followSource(int row);
@@ -38,6 +46,8 @@ private:
     QMetaObject::Connection m_followConnection;
     std::function<void(int)> m_pick;
     bool m_following = false;
+    bool m_enterMovesDown = false;
+    bool m_editRefused = false;
 };
 
 } // namespace vintrel

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 
 namespace vintrel {
 
@@ -27,6 +28,14 @@ QLabel *addHeading(QBoxLayout *layout, QWidget *parent, const QString &text)
     heading->setAlignment(Qt::AlignHCenter);
     layout->addWidget(heading);
     return heading;
+}
+
+QPushButton *dialogButton(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    return b;
 }
 
 } // namespace vintrel

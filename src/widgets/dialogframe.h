@@ -5,6 +5,7 @@
 class QBoxLayout;
 class QDialog;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace vintrel {
@@ -15,5 +16,8 @@ void setUpModalWindow(QDialog *dialog, const QString &objectName, const QString 
 
 // The bold centred heading at the top of a window ("lbl_Heading").
 QLabel *addHeading(QBoxLayout *layout, QWidget *parent, const QString &text);
+
+// A button of a window's row of buttons: named, and not the default one that Enter presses.
+QPushButton *dialogButton(const QString &objectName, const QString &text, QWidget *parent);
 
 } // namespace vintrel

@@ -64,7 +64,8 @@ bool mayUseWidgets(const QString &relativePath)
            parts.last() == u"main.cpp"_s;
 }
 
-const QStringList kFeatures{u"registry"_s, u"pools"_s, u"elimination"_s, u"reports"_s, u"tools"_s};
+const QStringList kFeatures{u"registry"_s, u"pools"_s, u"elimination"_s,
+                            u"reports"_s,  u"tools"_s, u"interchange"_s};
 
 // The top folders a file of `relativePath` may include from ("data/…", "pools/…").
 QStringList includableFolders(const QString &relativePath)

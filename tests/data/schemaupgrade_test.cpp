@@ -271,3 +271,22 @@ TEST(SchemaUpgrade, TheEliminationMarksComeEmptyIntoAnOlderTable)
     EXPECT_EQ(q.value(1).toInt(), 0);
     EXPECT_EQ(q.value(2).toInt(), 0);
 }
+
+TEST(SchemaUpgrade, TheNationComesEmptyToEveryPersonOfAnOlderDatabase)
+{
+    OldWorkspace old;
+    ASSERT_FALSE(Reader(old.ws.databaseFile()).columns(u"T_PERSON"_s).contains(u"NATION"_s));
+    const int people = [&] {
+        QSqlQuery q = Reader(old.ws.databaseFile()).run(u"SELECT COUNT(*) FROM T_PERSON"_s);
+        return q.next() ? q.value(0).toInt() : -1;
+    }();
+    ASSERT_GT(people, 0);
+    { const Session session(old.ws.workspace()); }
+    const Reader upgraded(old.ws.databaseFile());
+    EXPECT_GE(upgraded.version(), 3);
+    EXPECT_EQ(upgraded.columns(u"T_PERSON"_s).last(), u"NATION"_s);
+    QSqlQuery q = upgraded.run(u"SELECT COUNT(*), COUNT(NATION) FROM T_PERSON"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), people);
+    EXPECT_EQ(q.value(1).toInt(), 0); // nobody has a nation until a list gives one
+}

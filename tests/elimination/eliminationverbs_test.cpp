@@ -146,3 +146,73 @@ TEST_F(EliminationVerbs, RefusalsOfTheCommandLine)
     EXPECT_EQ(cli({u"de-totals"_s}).status, 2);
     EXPECT_EQ(cli({u"de-first"_s, u"1"_s}).status, 2);
 }
+
+// "Завершить круг": every step of a circle at once, or none of them.
+TEST_F(EliminationVerbs, FinishingACircleDoesEveryStepOrNone)
+{
+    ASSERT_EQ(cli({u"prepare"_s}).status, 0);
+    ASSERT_EQ(cli({u"de-first"_s}).status, 0);
+    const auto touches = [&](int circle, int start, const QString &p) {
+        ASSERT_EQ(cli({u"de-touches"_s, QString::number(circle), QString::number(start), p}).status,
+                  0);
+    };
+    const auto unchanged = [&] {
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM REZ_OLIMP WHERE VICTORY IS NOT NULL OR ADDED = 1 "
+                        u"OR NUM_CIRCLE = 2"_s)
+                      .toInt(),
+                  0);
+        EXPECT_EQ(
+            value(u"SELECT COUNT(*) FROM T_PART WHERE FIGHT IS NOT NULL OR PLACE < 100"_s).toInt(),
+            0);
+    };
+    touches(1, 1, u"5"_s);
+    touches(1, 4, u"3"_s);
+    touches(1, 2, u"4"_s); // 2-3 not complete yet
+    CliRun r = cli({u"de-finish"_s, u"1"_s});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.trimmed(), u"error: В паре 2 круга 1 не введены уколы."_s);
+    unchanged();
+    touches(1, 3, u"4"_s); // level, nobody marked
+    r = cli({u"de-finish"_s, u"1"_s});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.trimmed(), u"error: В паре 2 круга 1 равный счёт 4:4: исправьте уколы или "
+                               u"отметьте победителя по приоритету."_s);
+    unchanged();
+
+    ASSERT_EQ(cli({u"de-touches"_s, u"1"_s, u"3"_s, u"4"_s, u"--priority"_s}).status, 0);
+    r = cli({u"de-finish"_s, u"1"_s});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.lines(), QStringList{u"info: Круг 1 завершён: итоги подведены, добавлены к "
+                                     u"итоговым, места выведены, сформирован круг 2."_s});
+    EXPECT_EQ(value(u"SELECT group_concat(NUM_START || ':' || VICTORY || ADDED) FROM (SELECT * "
+                    u"FROM REZ_OLIMP WHERE NUM_CIRCLE = 1 ORDER BY NUM_START)"_s)
+                  .toString(),
+              u"1:11,2:01,3:11,4:01"_s);
+    EXPECT_EQ(value(u"SELECT group_concat(NUM_PAIR || '/' || NUM_START) FROM (SELECT * FROM "
+                    u"REZ_OLIMP WHERE NUM_CIRCLE = 2 ORDER BY NUM_PAIR, NUM_START)"_s)
+                  .toString(),
+              u"1/1,1/3,2/2,2/4"_s);
+    EXPECT_EQ(
+        value(u"SELECT group_concat(FIGHT || '/' || VICTORY || '/' || PRICK || '/' || "
+              u"PRICK_PASS) FROM (SELECT * FROM T_PART WHERE NUM_ASPECT = 0 ORDER BY START)"_s)
+            .toString(),
+        u"1/1/5/3,1/0/4/4,1/1/4/4,1/0/3/5"_s);
+    r = cli({u"de-finish"_s, u"1"_s}); // the same circle again
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.trimmed(), u"error: Результаты круга 1 уже добавлены к итоговым."_s);
+    EXPECT_EQ(value(u"SELECT SUM(FIGHT) FROM T_PART WHERE NUM_ASPECT = 0"_s).toInt(), 4);
+
+    // The last circle: the final and the bout for third place, left unfenced.
+    touches(2, 1, u"5"_s);
+    touches(2, 3, u"2"_s);
+    r = cli({u"de-finish"_s, u"2"_s});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.lines(), QStringList{u"info: Круг 2 завершён: итоги подведены, добавлены к "
+                                     u"итоговым, места выведены."_s});
+    EXPECT_EQ(value(u"SELECT group_concat(PLACE) FROM (SELECT PLACE FROM T_PART WHERE "
+                    u"NUM_ASPECT = 0 ORDER BY START)"_s)
+                  .toString(),
+              u"1,3,2,3"_s);
+    EXPECT_EQ(cli({u"de-finish"_s}).status, 2);
+    EXPECT_EQ(cli({u"de-finish"_s, u"3"_s}).status, 1);
+}

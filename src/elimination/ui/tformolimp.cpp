@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -28,9 +29,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kColumns{u"NUM_PAIR"_s,   u"NUM_START"_s, u"famname"_s,
-                           u"nameorg"_s,    u"PRICK"_s,     u"PRICK_PASS"_s,
-                           u"VICTORY"_s,    u"PRIORITY"_s};
+const QStringList kColumns{u"NUM_PAIR"_s, u"NUM_START"_s,  u"famname"_s, u"nameorg"_s,
+                           u"PRICK"_s,    u"PRICK_PASS"_s, u"VICTORY"_s, u"PRIORITY"_s};
 
 QLabel *titleLabel(const QString &name, QWidget *parent)
 {
@@ -85,8 +85,12 @@ TFormOlimp::TFormOlimp(TDM &dm, CurrentContext &context, const Workspace &worksp
     guardTypedTouches(dm);
     connect(
         dm.DS_REZ_OLIMP, &DataSource::editFailed, this,
-        [this](const QString &message) { m_prompter->error(message); },
+        [this](const QString &message) {
+            m_prompter->error(message);
+            DBGrid1->setFocus(); // back to the refused cell once the message is closed
+        },
         Qt::QueuedConnection); // not from inside the grid's commit of the cell
+    DBGrid1->setEnterMovesDown(true);
     connect(RxSpinEdit1, &QSpinBox::valueChanged, this, &TFormOlimp::circleChanged);
     resize(940, 560); // room for the column «Победа по приоритету»
 }
@@ -156,6 +160,12 @@ QWidget *TFormOlimp::buildRightPanel()
         u"Протоколы тура прямого выбывания печатаются из меню «Протоколы» главного окна"_s;
     BitBtn2->setToolTip(printHint);
     BitBtn2->setStatusTip(printHint);
+    layout->addSpacing(12);
+    // The seven steps above in one, for a circle whose touches are all in.
+    btn_Finish = addButton(panel, u"btn_Finish"_s, u"Завершить круг"_s);
+    btn_Finish->setToolTip(
+        u"Итоги круга, добавление к итоговым, места и следующий круг (Ctrl+Enter)"_s);
+    btn_Finish->setStyleSheet(u"font-weight: bold;"_s);
     layout->addStretch(1);
 
     connect(BitBtn7, &QPushButton::clicked, this, [this] { runOnShownCircle(clearCircle); });
@@ -163,7 +173,13 @@ QWidget *TFormOlimp::buildRightPanel()
     connect(BitBtn3, &QPushButton::clicked, this, [this] { runOnShownCircle(totalCircle); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { runOnShownCircle(addCircleToTotals); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runOnShownCircle(giveCirclePlaces); });
-    connect(BitBtn6, &QPushButton::clicked, this, &TFormOlimp::nextCircleClicked);
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { runAndShowNext(buildNextCircle); });
+    connect(btn_Finish, &QPushButton::clicked, this, [this] { runAndShowNext(finishCircle); });
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, btn_Finish, &QPushButton::click);
+    }
     return panel;
 }
 
@@ -246,13 +262,12 @@ void TFormOlimp::tickPriority(int row, bool ticked)
     showCircle(m_dm, m_context, circle);
 }
 
-void TFormOlimp::nextCircleClicked()
+void TFormOlimp::runAndShowNext(ShowingCircleCommand command)
 {
     commitTypedCell();
     const int circle = shownCircle();
     int shown = circle;
-    runCommand(*m_prompter,
-               [&] { return buildNextCircle(m_dm, m_context, circle, *m_prompter, &shown); });
+    runCommand(*m_prompter, [&] { return command(m_dm, m_context, circle, *m_prompter, &shown); });
     if (shown != circle)
         RxSpinEdit1->setValue(shown); // shows that circle
     else

@@ -40,7 +40,9 @@ private:
     void circleChanged(int circle);
     void commitTypedCell();
     void runOnShownCircle(CircleCommand command);
-    void nextCircleClicked();
+    // A command that may move on to another circle, which is shown afterwards.
+    using ShowingCircleCommand = bool (*)(TDM &, CurrentContext &, int, Prompter &, int *);
+    void runAndShowNext(ShowingCircleCommand command);
     void tickPriority(int row, bool ticked);
 
     TDM &m_dm;
@@ -53,6 +55,7 @@ private:
     DataGrid *DBGrid1;
     QPushButton *BitBtn7, *BitBtn8, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6, *BitBtn2;
     QPushButton *BitBtn1, *btnHELP;
+    QPushButton *btn_Finish; // "Завершить круг", Ctrl+Enter
 };
 
 } // namespace vintrel

@@ -27,6 +27,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace vintrel {
@@ -97,8 +101,7 @@ TFormGroup::TFormGroup(TDM &dm, CurrentContext &context, const Workspace &worksp
             column,
             new BoutCellDelegate(
                 n, [this](int row, int cell, const QString &text) { storeCell(row, cell, text); },
-                [this](int row, int cell) { return poolCellDisagrees(m_dm, row, cell); },
-                DBGrid1));
+                [this](int row, int cell) { return poolCellDisagrees(m_dm, row, cell); }, DBGrid1));
     }
     // The whole sheet in view: narrow cells and totals, the names take what is left.
     QHeaderView *header = DBGrid1->horizontalHeader();
@@ -113,8 +116,48 @@ TFormGroup::TFormGroup(TDM &dm, CurrentContext &context, const Workspace &worksp
     header->setSectionResizeMode(DBGrid1->columns()->columnOf(u"famname"_s), QHeaderView::Stretch);
     connect(
         dm.DS_REZ_TOUR, &DataSource::editFailed, this,
-        [this](const QString &message) { m_prompter->error(message); }, Qt::QueuedConnection);
-    layout->addWidget(DBGrid1, 3);
+        [this](const QString &message) {
+            m_prompter->error(message);
+            DBGrid1->setFocus();
+        },
+        Qt::QueuedConnection);
+    DBGrid1->setEnterMovesDown(true);
+    lbl_Remaining = namedLabel(u"lbl_Remaining"_s, {}, this);
+    layout->addWidget(lbl_Remaining);
+    auto *sheet = new QHBoxLayout;
+    sheet->setSpacing(0);
+    sheet->addWidget(DBGrid1, 1);
+    grd_Live = new QTableWidget(0, 6, this);
+    grd_Live->setObjectName(u"grd_Live"_s);
+    grd_Live->setHorizontalHeaderLabels(
+        {u"V"_s, u"V/M"_s, u"TS"_s, u"TR"_s, u"Инд."_s, u"Место"_s});
+    grd_Live->setToolTip(u"Победы, доля побед, нанесённые и полученные уколы, индекс и место в "
+                         u"группе по уже введённым боям"_s);
+    grd_Live->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grd_Live->setFocusPolicy(Qt::NoFocus);
+    grd_Live->setSelectionMode(QAbstractItemView::NoSelection);
+    grd_Live->verticalHeader()->hide();
+    grd_Live->horizontalHeader()->setMinimumSectionSize(24);
+    int liveWidth = grd_Live->frameWidth() * 2 + 2;
+    for (int column = 0; column < 6; ++column) {
+        const int width = column == 1 || column == 5 ? 46 : 34;
+        grd_Live->setColumnWidth(column, width);
+        liveWidth += width;
+    }
+    grd_Live->setFixedWidth(liveWidth);
+    grd_Live->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The standings scroll with the sheet's rows they stand beside.
+    connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, grd_Live->verticalScrollBar(),
+            &QScrollBar::setValue);
+    sheet->addWidget(grd_Live);
+    sheet->addSpacing(8);
+    sheet->addWidget(buildBoutEntry());
+    layout->addLayout(sheet, 3);
+    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, this, &TFormGroup::refreshLive);
+    connect(DBGrid1->model(), &QAbstractItemModel::layoutChanged, this, &TFormGroup::refreshLive);
+    connect(DBGrid1->model(), &QAbstractItemModel::dataChanged, this, &TFormGroup::refreshLive);
+    connect(DBGrid1->model(), &QAbstractItemModel::rowsInserted, this, &TFormGroup::refreshLive);
+    connect(DBGrid1->model(), &QAbstractItemModel::rowsRemoved, this, &TFormGroup::refreshLive);
 
     DBNavigator1 = new DBNavigator(this);
     DBNavigator1->setObjectName(u"DBNavigator1"_s);
@@ -137,7 +180,7 @@ TFormGroup::TFormGroup(TDM &dm, CurrentContext &context, const Workspace &worksp
     connect(btnHELP, &QPushButton::clicked, this,
             [this] { showHelpPage(m_workspace, u"group.htm"_s, *m_prompter); });
     connect(btnCLOSE, &QPushButton::clicked, this, &QDialog::accept);
-    resize(1000, 640);
+    resize(1320, 680);
 }
 
 TFormGroup::~TFormGroup() = default;
@@ -220,6 +263,183 @@ QWidget *TFormGroup::buildParticipants()
     return box;
 }
 
+QWidget *TFormGroup::buildBoutEntry()
+{
+    auto *box = new QWidget(this);
+    box->setFixedWidth(300);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    lbl_Bout = namedLabel(u"lbl_Bout"_s, {}, box);
+    lbl_Bout->setStyleSheet(u"font-weight: bold;"_s);
+    lbl_Bout->setWordWrap(true);
+    column->addWidget(lbl_Bout);
+    edt_Score = new QLineEdit(box);
+    edt_Score->setObjectName(u"edt_Score"_s);
+    edt_Score->setPlaceholderText(u"счёт: 53, 5 3, 5:3 или 3-5, затем Enter"_s);
+    setHint(edt_Score, u"Уколы участников боя по порядку и Enter; Backspace или ↑ — к "
+                       u"предыдущему бою, ↓ — к следующему"_s);
+    edt_Score->installEventFilter(this);
+    connect(edt_Score, &QLineEdit::textChanged, this, &TFormGroup::scoreTyped);
+    column->addWidget(edt_Score);
+    lbl_Level = namedLabel(u"lbl_Level"_s,
+                           u"Равный счёт: победитель по приоритету — клавиша ← "
+                           u"или →, либо кнопка"_s,
+                           box);
+    lbl_Level->setWordWrap(true);
+    lbl_Level->setStyleSheet(u"color: #a00000;"_s);
+    lbl_Level->hide();
+    column->addWidget(lbl_Level);
+    auto *winners = new QHBoxLayout;
+    btn_WinnerA = namedButton(u"btn_WinnerA"_s, {}, box);
+    btn_WinnerB = namedButton(u"btn_WinnerB"_s, {}, box);
+    for (QPushButton *b : {btn_WinnerA, btn_WinnerB}) {
+        b->setEnabled(false);
+        b->setFocusPolicy(Qt::NoFocus); // the typing goes on in the score field
+        winners->addWidget(b);
+    }
+    connect(btn_WinnerA, &QPushButton::clicked, this,
+            [this] { enterTypedScore(PoolBoutWinner::A); });
+    connect(btn_WinnerB, &QPushButton::clicked, this,
+            [this] { enterTypedScore(PoolBoutWinner::B); });
+    column->addLayout(winners);
+    lst_Bouts = new QListWidget(box);
+    lst_Bouts->setObjectName(u"lst_Bouts"_s);
+    lst_Bouts->setFocusPolicy(Qt::NoFocus);
+    connect(lst_Bouts, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_refreshing && row >= 0) showBout(row);
+    });
+    column->addWidget(lst_Bouts, 1);
+    return box;
+}
+
+void TFormGroup::refreshLive()
+{
+    if (m_refreshing) return;
+    m_refreshing = true;
+    m_live = livePoolView(m_dm);
+    const int total = int(m_live.bouts.size());
+    lbl_Remaining->setText(
+        total == 0 ? QString() : u"Осталось боёв: %1 из %2"_s.arg(m_live.remaining).arg(total));
+    lst_Bouts->clear();
+    for (int i = 0; i < total; ++i) {
+        const PoolBoutLine &bout = m_live.bouts[i];
+        auto *item = new QListWidgetItem(
+            u"%1. %2-%3  %4 — %5%6"_s.arg(i + 1).arg(bout.a).arg(bout.b).arg(
+                bout.nameA, bout.nameB, bout.entered() ? u"   "_s + bout.score : QString()),
+            lst_Bouts);
+        if (bout.entered()) item->setForeground(QColor(0, 110, 0));
+    }
+    grd_Live->setRowCount(int(m_live.standings.size()));
+    for (int r = 0; r < m_live.standings.size(); ++r) {
+        const PoolStanding &s = m_live.standings[r];
+        const QStringList values{
+            QString::number(s.victories), s.bouts ? QString::number(s.ratio(), 'f', 2) : QString(),
+            QString::number(s.scored),    QString::number(s.received),
+            QString::number(s.index()),   QString::number(s.place)};
+        for (int c = 0; c < values.size(); ++c) {
+            auto *cell = new QTableWidgetItem(values[c]);
+            cell->setTextAlignment(Qt::AlignCenter);
+            if (c == 5)
+                cell->setFont([] {
+                    QFont f;
+                    f.setBold(true);
+                    return f;
+                }());
+            grd_Live->setItem(r, c, cell);
+        }
+        grd_Live->setRowHeight(r, DBGrid1->rowHeight(r));
+    }
+    grd_Live->horizontalHeader()->setFixedHeight(DBGrid1->horizontalHeader()->height());
+    m_refreshing = false;
+    showBout(qBound(0, m_bout, qMax(total - 1, 0)), false);
+}
+
+void TFormGroup::showBout(int index, bool retype)
+{
+    m_bout = index;
+    const bool any = index >= 0 && index < m_live.bouts.size();
+    edt_Score->setEnabled(any);
+    if (!any) {
+        lbl_Bout->setText(u"Боёв нет: в группе нет участников"_s);
+        btn_WinnerA->setText({});
+        btn_WinnerB->setText({});
+        return;
+    }
+    const PoolBoutLine &bout = m_live.bouts[index];
+    lbl_Bout->setText(u"Бой %1 из %2: %3-%4\n%5 — %6"_s.arg(index + 1)
+                          .arg(m_live.bouts.size())
+                          .arg(bout.a)
+                          .arg(bout.b)
+                          .arg(bout.nameA, bout.nameB));
+    btn_WinnerA->setText(u"← "_s + bout.nameA);
+    btn_WinnerB->setText(bout.nameB + u" →"_s);
+    {
+        const QSignalBlocker blocker(lst_Bouts);
+        lst_Bouts->setCurrentRow(index);
+    }
+    if (!retype) return; // what is being typed stays
+    // An entered bout shows its score, ready to be typed over.
+    edt_Score->setText(bout.score.section(u' ', 0, 0));
+    edt_Score->selectAll();
+}
+
+void TFormGroup::scoreTyped(const QString &text)
+{
+    const auto score = parseBoutScore(text);
+    const bool level = score && score->first == score->second;
+    btn_WinnerA->setEnabled(level);
+    btn_WinnerB->setEnabled(level);
+    lbl_Level->setVisible(level);
+}
+
+void TFormGroup::enterTypedScore(PoolBoutWinner winner)
+{
+    if (m_bout < 0 || m_bout >= m_live.bouts.size()) return;
+    commitGridEditor();
+    const PoolBoutLine bout = m_live.bouts[m_bout];
+    const int entered = m_bout;
+    const bool stored = runCommand(*m_prompter, [&] {
+        const auto [scoreA, scoreB] = checkedBoutScore(edt_Score->text());
+        return enterPoolBout(m_dm, m_context, bout.a, bout.b, scoreA, scoreB, winner, *m_prompter);
+    });
+    refreshLive();
+    if (stored) showBout(qMin(entered + 1, int(m_live.bouts.size()) - 1));
+    edt_Score->setFocus(); // back to typing, after a message box too
+}
+
+bool TFormGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != edt_Score || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const auto score = parseBoutScore(edt_Score->text());
+    const bool level = score && score->first == score->second;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        enterTypedScore(PoolBoutWinner::Unnamed);
+        return true;
+    case Qt::Key_Up:
+        showBout(qMax(m_bout - 1, 0));
+        return true;
+    case Qt::Key_Down:
+        showBout(qMin(m_bout + 1, int(m_live.bouts.size()) - 1));
+        return true;
+    case Qt::Key_Backspace:
+        if (!edt_Score->text().isEmpty()) break;
+        showBout(qMax(m_bout - 1, 0));
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!level) break;
+        enterTypedScore(key->key() == Qt::Key_Left ? PoolBoutWinner::A : PoolBoutWinner::B);
+        return true;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFormGroup::setPrompter(Prompter &prompter)
 {
     static_cast<ForwardingPrompter *>(m_prompter.get())->setTarget(prompter);
@@ -236,6 +456,9 @@ void TFormGroup::showEvent(QShowEvent *event)
         RxSpinEdit1->setReadOnly(view.lastGroup <= 1);
     }
     showView(view.kol);
+    m_bout = 0;
+    refreshLive();
+    showBout(0);
     chkorg->setVisible(view.firstTour);
     chkorg->setChecked(view.firstTour);
     m_judge->setChoices(judgeChoices(m_dm));
@@ -264,6 +487,9 @@ void TFormGroup::groupChanged(int group)
     commitGridEditor();
     const PoolSheetView view = showPoolGroup(m_dm, group, *m_prompter);
     showView(view.kol);
+    m_bout = 0;
+    refreshLive();
+    showBout(0);
     m_judge->refresh();
 }
 
@@ -296,8 +522,11 @@ void TFormGroup::addSelectedParticipant()
 
 void TFormGroup::storeCell(int row, int cell, const QString &text)
 {
-    runCommand(*m_prompter,
-               [&] { return enterBoutCell(m_dm, m_context, row, cell, text, *m_prompter); });
+    if (!runCommand(*m_prompter,
+                    [&] { return enterBoutCell(m_dm, m_context, row, cell, text, *m_prompter); })) {
+        DBGrid1->markEditRefused(); // the cell stays current
+        DBGrid1->setFocus();        // and takes the keys again once the message is closed
+    }
 }
 
 void TFormGroup::printGroup()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/workspace.h"
+#include "pools/poolsheet.h"
 
 #include <QDialog>
 
@@ -10,6 +11,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QTableWidget;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -51,7 +54,18 @@ private:
     void totals();
     void printGroup();
     void commitGridEditor();
+    QWidget *buildBoutEntry();
+    // The bout list, the live standings and the remaining bouts read again from the cells.
+    void refreshLive();
+    // Makes bout `index` current; `retype` puts its stored score into the score field.
+    void showBout(int index, bool retype = true);
+    void enterTypedScore(PoolBoutWinner winner);
+    void scoreTyped(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     TDM &m_dm;
     CurrentContext &m_context;
     Workspace m_workspace;
@@ -68,6 +82,16 @@ private:
     QLineEdit *edt_search;
     QComboBox *DBLookupComboBox2;
     LookupComboBinder *m_judge = nullptr;
+
+    // Bout entry beside the sheet: one bout at a time in the order it is fenced.
+    QLabel *lbl_Remaining, *lbl_Bout, *lbl_Level;
+    QTableWidget *grd_Live; // V, V/M, TS, TR, index and place, row for row with DBGrid1
+    QListWidget *lst_Bouts;
+    QLineEdit *edt_Score;
+    QPushButton *btn_WinnerA, *btn_WinnerB;
+    PoolLiveView m_live;
+    int m_bout = 0; // the current bout: its index in m_live.bouts
+    bool m_refreshing = false;
 };
 
 } // namespace vintrel

@@ -27,14 +27,6 @@ void setHint(QWidget *w, const QString &hint)
     w->setStatusTip(hint);
 }
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFormInVid::TFormInVid(TDM &dm, CurrentContext &context, const Workspace &workspace,
@@ -80,12 +72,12 @@ TFormInVid::TFormInVid(TDM &dm, CurrentContext &context, const Workspace &worksp
     layout->addLayout(middle, 1);
 
     auto *bottom = new QHBoxLayout;
-    btn_Add = button(u"btn_Add"_s, u"Добавить"_s, this);
+    btn_Add = dialogButton(u"btn_Add"_s, u"Добавить"_s, this);
     setHint(btn_Add, u"Добавить человека из левого списка в правый"_s);
-    btn_Del = button(u"btn_Del"_s, u"Удалить"_s, this);
+    btn_Del = dialogButton(u"btn_Del"_s, u"Удалить"_s, this);
     setHint(btn_Del, u"Удалить человека из правого списка"_s);
-    btn_Close = button(u"btn_Close"_s, u"Закрыть"_s, this);
-    btn_Help = button(u"btn_Help"_s, u"Справка"_s, this);
+    btn_Close = dialogButton(u"btn_Close"_s, u"Закрыть"_s, this);
+    btn_Help = dialogButton(u"btn_Help"_s, u"Справка"_s, this);
     connect(btn_Add, &QPushButton::clicked, this, &TFormInVid::add);
     connect(btn_Del, &QPushButton::clicked, this, &TFormInVid::remove);
     connect(btn_Close, &QPushButton::clicked, this, &QDialog::accept);

@@ -8,10 +8,13 @@
 #include "app/prompter.h"
 #include "data/datasource.h"
 #include "data/dm.h"
+#include "interchange/xlsxexport.h"
 #include "widgets/datagrid.h"
 #include "widgets/dbnavigator.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -60,6 +63,11 @@ TFormSprav::TFormSprav(const Workspace &workspace, Prompter &prompter, QWidget *
     btn_Print->setAutoDefault(false);
     connect(btn_Print, &QPushButton::clicked, this, &TFormSprav::print);
     bottom->addWidget(btn_Print);
+    btn_Excel = new QPushButton(u"Сохранить в Excel"_s, this);
+    btn_Excel->setObjectName(u"btn_Excel"_s);
+    btn_Excel->setAutoDefault(false);
+    connect(btn_Excel, &QPushButton::clicked, this, &TFormSprav::saveExcel);
+    bottom->addWidget(btn_Excel);
     btn_Close = new QPushButton(u"Закрыть"_s, this);
     btn_Close->setObjectName(u"btn_Close"_s);
     btn_Close->setAutoDefault(false);
@@ -168,6 +176,24 @@ void TFormSprav::done(int result)
         emit DBGrid1->itemDelegate()->commitData(editor);
     QDialog::done(result);
     emit closed();
+}
+
+void TFormSprav::saveExcel()
+{
+    DataSet *set = m_source ? m_source->dataSet() : nullptr;
+    if (!set) return;
+    const QString suggested =
+        m_workspace.path(u"Report"_s) + u'/' + (lbl_Name->text().isEmpty() ? u"таблица"_s : lbl_Name->text()) +
+        u".xlsx"_s;
+    const QString path = m_xlsxChooser
+                             ? m_xlsxChooser(suggested)
+                             : QFileDialog::getSaveFileName(this, u"Сохранить в Excel"_s, suggested,
+                                                            u"Книги Excel (*.xlsx)"_s);
+    if (path.isEmpty()) return;
+    runCommand(*m_prompter, [&] {
+        exportDataSetXlsx(*set, lbl_Name->text(), path);
+        return true;
+    });
 }
 
 void TFormSprav::print()

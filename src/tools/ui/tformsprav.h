@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -39,6 +41,12 @@ public:
     // main window's order, read-only.
     void browseParticipantList(TDM &dm, const CurrentContext &context);
 
+    // Where "Сохранить в Excel" writes: asked from `suggested` (a save dialog unless set).
+    void setXlsxChooser(std::function<QString(const QString &suggested)> chooser)
+    {
+        m_xlsxChooser = std::move(chooser);
+    }
+
     DataSource *source() const { return m_source; }
     QString title() const;
 
@@ -53,6 +61,7 @@ private:
     void bindSource();
     void refreshStatus();
     void print();
+    void saveExcel();
 
     Workspace m_workspace;
     Prompter *m_prompter;
@@ -60,12 +69,13 @@ private:
     bool m_editMode = false;
     bool m_readOnly = true;
     QList<QMetaObject::Connection> m_statusConnections;
+    std::function<QString(const QString &)> m_xlsxChooser;
 
     QLabel *lbl_Name;
     DataGrid *DBGrid1;
     QLabel *lbl_Status;
     DBNavigator *DBNavigator1;
-    QPushButton *btn_Print, *btn_Close;
+    QPushButton *btn_Print, *btn_Excel, *btn_Close;
 };
 
 } // namespace vintrel

@@ -9,6 +9,7 @@
 #include "app/helppage.h"
 #include "app/prompter.h"
 #include "data/datasource.h"
+#include "widgets/dialogframe.h"
 #include "widgets/datagrid.h"
 
 #include <QDesktopServices>
@@ -33,14 +34,6 @@ namespace vintrel {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 void openDocument(const QString &path)
 {
@@ -78,10 +71,10 @@ TFormSQL::TFormSQL(const Workspace &workspace, const QString &databaseFile, Prom
     Memo1->setMaximumHeight(140);
     upper->addWidget(Memo1, 1);
     auto *side = new QVBoxLayout;
-    btn_Open = button(u"btn_Open"_s, u"Открыть"_s, this);
-    btn_Save = button(u"btn_Save"_s, u"Сохранить"_s, this);
-    btn_Run = button(u"btn_Run"_s, u"Выполнить"_s, this);
-    btn_Interrupt = button(u"btn_Interrupt"_s, u"Прервать"_s, this);
+    btn_Open = dialogButton(u"btn_Open"_s, u"Открыть"_s, this);
+    btn_Save = dialogButton(u"btn_Save"_s, u"Сохранить"_s, this);
+    btn_Run = dialogButton(u"btn_Run"_s, u"Выполнить"_s, this);
+    btn_Interrupt = dialogButton(u"btn_Interrupt"_s, u"Прервать"_s, this);
     btn_Interrupt->setEnabled(false);
     for (QPushButton *b : {btn_Open, btn_Save, btn_Run, btn_Interrupt})
         side->addWidget(b);
@@ -95,9 +88,9 @@ TFormSQL::TFormSQL(const Workspace &workspace, const QString &databaseFile, Prom
     layout->addWidget(DBGrid1, 1);
 
     auto *bottom = new QHBoxLayout;
-    btn_SaveTxt = button(u"btn_SaveTxt"_s, u"Сохранить в TXT-файл"_s, this);
-    btn_SaveHtml = button(u"btn_SaveHtml"_s, u"Сохранить в HTML-файл"_s, this);
-    btn_Close = button(u"btn_Close"_s, u"Закрыть"_s, this);
+    btn_SaveTxt = dialogButton(u"btn_SaveTxt"_s, u"Сохранить в TXT-файл"_s, this);
+    btn_SaveHtml = dialogButton(u"btn_SaveHtml"_s, u"Сохранить в HTML-файл"_s, this);
+    btn_Close = dialogButton(u"btn_Close"_s, u"Закрыть"_s, this);
     bottom->addWidget(btn_SaveTxt);
     bottom->addWidget(btn_SaveHtml);
     bottom->addStretch(1);

@@ -234,12 +234,72 @@ TEST_F(FormOlimpTest, ThePriorityTickDecidesALevelBoutAndACircleIsAddedOnce)
         click(olimp, u"BitBtn4"_s);
         EXPECT_TRUE(prompter.errors.isEmpty());
         click(olimp, u"BitBtn4"_s);
-        EXPECT_EQ(prompter.errors,
-                  QStringList{u"Результаты круга 1 уже добавлены к итоговым."_s});
+        EXPECT_EQ(prompter.errors, QStringList{u"Результаты круга 1 уже добавлены к итоговым."_s});
     });
     EXPECT_EQ(fileValue(ws.databaseFile(),
                         u"SELECT group_concat(FIGHT || '/' || VICTORY) FROM (SELECT FIGHT, VICTORY "
                         u"FROM T_PART ORDER BY START)"_s)
                   .toString(),
               u"1/0,1/1"_s);
+}
+
+// "Завершить круг" with Ctrl+Enter: a level pair without a winner stops it with nothing
+// written; mended, the circle is totalled, added, placed and the next one shown.
+TEST_F(FormOlimpTest, CtrlEnterFinishesACircleOrWritesNothing)
+{
+    startMainWindow([](Store &s) { addEliminationAspect(s, 0, 7, 4); });
+    click(form.get(), u"Button2"_s);
+    inEliminationWindow([&](TFormOlimp *olimp) {
+        click(olimp, u"BitBtn8"_s);
+        EXPECT_EQ(column(olimp, 1), u"1 4 3 2"_s); // start numbers, pair by pair
+        auto *grid = child<QTableView>(olimp, u"DBGrid1"_s);
+        const auto finishWithKeys = [&] {
+            QApplication::setActiveWindow(olimp);
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+        };
+        // Enter moves down the touches column; a refused value keeps its cell, with the focus.
+        typeTouches(olimp, 0, u"5"_s);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 4));
+        QApplication::setActiveWindow(olimp);
+        typeTouches(olimp, 1, u"-2"_s);
+        EXPECT_EQ(prompter.errors.size(), 1);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 4));
+        EXPECT_TRUE(grid->hasFocus());
+        prompter.errors.clear();
+        typeTouches(olimp, 1, u"2"_s);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 4));
+        typeTouches(olimp, 2, u"3"_s);
+        typeTouches(olimp, 3, u"3"_s);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(3, 4)); // the last row stays
+        prompter.infos.clear();
+        finishWithKeys();
+        EXPECT_EQ(prompter.errors, QStringList{u"В паре 2 круга 1 равный счёт 3:3: исправьте уколы "
+                                               u"или отметьте победителя по приоритету."_s});
+        EXPECT_TRUE(prompter.infos.isEmpty());
+        EXPECT_EQ(fileValue(ws.databaseFile(),
+                            u"SELECT COUNT(*) FROM REZ_OLIMP WHERE VICTORY IS NOT NULL OR "
+                            u"ADDED = 1 OR NUM_CIRCLE = 2"_s)
+                      .toInt(),
+                  0);
+        EXPECT_EQ(
+            fileValue(ws.databaseFile(), u"SELECT COUNT(*) FROM T_PART WHERE FIGHT IS NOT NULL"_s)
+                .toInt(),
+            0);
+        EXPECT_EQ(child<QSpinBox>(olimp, u"RxSpinEdit1"_s)->value(), 1);
+
+        prompter.errors.clear();
+        typeTouches(olimp, 3, u"4"_s); // 2 beats 3
+        finishWithKeys();
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(u'\n').toStdString();
+        EXPECT_EQ(prompter.infos, QStringList{u"Круг 1 завершён: итоги подведены, добавлены к "
+                                              u"итоговым, места выведены, сформирован круг 2."_s});
+        EXPECT_EQ(child<QSpinBox>(olimp, u"RxSpinEdit1"_s)->value(), 2);
+        EXPECT_EQ(column(olimp, 1), u"1 2 4 3"_s); // the final, then the bout for third place
+    });
+    EXPECT_EQ(fileValue(ws.databaseFile(),
+                        u"SELECT group_concat(FIGHT || '/' || VICTORY || '/' || IFNULL(PLACE, '')) "
+                        u"FROM (SELECT * FROM T_PART ORDER BY START)"_s)
+                  .toString(),
+              u"1/1/101,1/1/102,1/0/3,1/0/3"_s); // the winners keep their places till the end
 }

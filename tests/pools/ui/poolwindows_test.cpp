@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -66,10 +68,11 @@ protected:
         return editor;
     }
     QVariant file(const QString &sql) const { return fileValue(ws.databaseFile(), sql); }
-    void prepareThreePools()
+    void prepareThreePools() { preparePools(3); }
+    void preparePools(int pools)
     {
-        withDialog<TFormKolGroup>(mainButton(u"Button2"_s), [this](TFormKolGroup &dialog) {
-            child<QSpinBox>(&dialog, u"kol"_s)->setValue(3);
+        withDialog<TFormKolGroup>(mainButton(u"Button2"_s), [&](TFormKolGroup &dialog) {
+            child<QSpinBox>(&dialog, u"kol"_s)->setValue(pools);
             QTest::mouseClick(child<QPushButton>(&dialog, u"btnKol"_s), Qt::LeftButton);
             QTest::mouseClick(child<QPushButton>(&dialog, u"BitBtn1"_s), Qt::LeftButton);
         });
@@ -266,7 +269,8 @@ TEST_F(PoolWindows, DisagreeingCellsAreColouredUntilMended)
         const QColor marked = BoutCellDelegate::disagreementColor();
         EXPECT_NE(background(0, f2), marked);
 
-        type(0, f2, u"V5"_s); // 1-2 on one side only
+        type(0, f2, u"V5"_s);                                         // 1-2 on one side only
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, f2)); // Enter moved down
         EXPECT_EQ(background(0, f2), marked);
         EXPECT_EQ(background(1, f1), marked);
         EXPECT_NE(background(0, f3), marked);
@@ -276,6 +280,10 @@ TEST_F(PoolWindows, DisagreeingCellsAreColouredUntilMended)
         EXPECT_TRUE(file(u"SELECT COUNT(*) FROM REZ_TOUR WHERE PRICK IS NOT NULL"_s).toInt() == 0);
 
         type(1, f1, u"V3"_s); // both won: still marked
+        type(2, f1, u"X3"_s); // refused: the cell stays current
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, f1));
+        EXPECT_EQ(prompter.errors.size(), 2);
+        prompter.errors.clear();
         EXPECT_EQ(background(0, f2), marked);
         EXPECT_EQ(background(1, f1), marked);
 
@@ -288,5 +296,110 @@ TEST_F(PoolWindows, DisagreeingCellsAreColouredUntilMended)
         EXPECT_EQ(file(u"SELECT COUNT(*) FROM REZ_TOUR WHERE PRICK IS NOT NULL AND NUM_GROUP = 1"_s)
                       .toInt(),
                   4);
+    });
+}
+
+// A pool of 7 typed through the bout list, 21 bouts in the order they are fenced: both cells
+// of each bout land at once and the standings follow every entry.
+TEST_F(PoolWindows, APoolOfSevenTypedThroughTheBoutList)
+{
+    start(7);
+    preparePools(1);
+    withDialog<TFormGroup>(mainButton(u"Button1"_s), [this](TFormGroup &dialog) {
+        QTest::mouseClick(child<QPushButton>(&dialog, u"Button1"_s), Qt::LeftButton);
+        auto *remaining = child<QLabel>(&dialog, u"lbl_Remaining"_s);
+        auto *bouts = child<QListWidget>(&dialog, u"lst_Bouts"_s);
+        auto *score = child<QLineEdit>(&dialog, u"edt_Score"_s);
+        auto *live = child<QTableWidget>(&dialog, u"grd_Live"_s);
+        ASSERT_TRUE(remaining && bouts && score && live);
+        EXPECT_EQ(remaining->text(), u"Осталось боёв: 21 из 21"_s);
+        ASSERT_EQ(bouts->count(), 21);
+        EXPECT_TRUE(bouts->item(0)->text().startsWith(u"1. 1-4  "_s))
+            << bouts->item(0)->text().toStdString();
+        EXPECT_EQ(bouts->item(20)->text().section(u' ', 0, 1), u"21. 4-7"_s);
+        const auto liveColumn = [&](int column) {
+            QStringList values;
+            for (int r = 0; r < live->rowCount(); ++r)
+                values << live->item(r, column)->text();
+            return values.join(u' ');
+        };
+        EXPECT_EQ(liveColumn(5), u"1 1 1 1 1 1 1"_s); // nobody has fenced: all level
+
+        // The smaller position wins 5:2, typed A's touches first in the four ways; bout 7,
+        // 6-7, ends 2:2 and is won by 7 on priority.
+        const QStringList separators{u" "_s, u":"_s, u"-"_s, u""_s};
+        const QList<std::pair<int, int>> order{
+            {1, 4}, {2, 5}, {3, 6}, {7, 1}, {5, 4}, {2, 3}, {6, 7}, {5, 1}, {4, 3}, {6, 2}, {5, 7},
+            {3, 1}, {4, 6}, {7, 2}, {3, 5}, {1, 6}, {2, 4}, {7, 3}, {6, 5}, {1, 2}, {4, 7}};
+        for (int i = 0; i < order.size(); ++i) {
+            const auto [a, b] = order[i];
+            EXPECT_EQ(bouts->currentRow(), i);
+            score->selectAll();
+            if (a == 6 && b == 7) {
+                QTest::keyClicks(score, u"2 2"_s);
+                QTest::keyClick(score, Qt::Key_Return); // a level score needs its winner
+                EXPECT_EQ(prompter.errors,
+                          QStringList{u"Счёт 2:2 равный: укажите, кто из участников победил по "
+                                      u"приоритету."_s});
+                EXPECT_EQ(bouts->currentRow(), i);
+                EXPECT_TRUE(child<QPushButton>(&dialog, u"btn_WinnerB"_s)->isEnabled());
+                EXPECT_TRUE(file(u"SELECT F7 FROM REZ_TOUR WHERE NUM_START = 6"_s).isNull());
+                prompter.errors.clear();
+                QTest::keyClick(score, Qt::Key_Right); // 7, the right-hand fencer, won
+                continue;
+            }
+            const int scoreA = a < b ? 5 : 2, scoreB = a < b ? 2 : 5;
+            QTest::keyClicks(score,
+                             QString::number(scoreA) + separators[i % 4] + QString::number(scoreB));
+            QTest::keyClick(score, Qt::Key_Return);
+        }
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(u'\n').toStdString();
+        EXPECT_EQ(remaining->text(), u"Осталось боёв: 0 из 21"_s);
+        EXPECT_TRUE(bouts->item(6)->text().endsWith(u"2:2 (победа 7)"_s))
+            << bouts->item(6)->text().toStdString();
+        EXPECT_TRUE(bouts->item(3)->text().endsWith(u"2:5"_s)); // 7-1
+
+        QStringList cells;
+        for (int p = 1; p <= 7; ++p)
+            cells << file(u"SELECT F1||F2||F3||F4||F5||F6||F7 FROM REZ_TOUR WHERE NUM_START = %1"_s
+                              .arg(p))
+                         .toString();
+        EXPECT_EQ(cells, (QStringList{u"--V5V5V5V5V5V5"_s, u"D2--V5V5V5V5V5"_s, u"D2D2--V5V5V5V5"_s,
+                                      u"D2D2D2--V5V5V5"_s, u"D2D2D2D2--V5V5"_s, u"D2D2D2D2D2--D2"_s,
+                                      u"D2D2D2D2D2V2--"_s}));
+        // Live standings row for row with the sheet: V, V/M, TS, TR, index, place.
+        EXPECT_EQ(liveColumn(0), u"6 5 4 3 2 0 1"_s);
+        EXPECT_EQ(liveColumn(1), u"1.00 0.83 0.67 0.50 0.33 0.00 0.17"_s);
+        EXPECT_EQ(liveColumn(2), u"30 27 24 21 18 12 12"_s);
+        EXPECT_EQ(liveColumn(3), u"12 15 18 21 24 27 27"_s);
+        EXPECT_EQ(liveColumn(4), u"18 12 6 0 -6 -15 -15"_s);
+        EXPECT_EQ(liveColumn(5), u"1 2 3 4 5 7 6"_s);
+        EXPECT_TRUE(file(u"SELECT COUNT(*) FROM REZ_TOUR WHERE VICTORY IS NOT NULL"_s).toInt() ==
+                    0);
+
+        // Up (or Backspace on an empty field) goes back; a retyped bout replaces its cells.
+        QTest::keyClick(score, Qt::Key_Up);
+        EXPECT_EQ(bouts->currentRow(), 19); // 1-2
+        EXPECT_EQ(score->text(), u"5:2"_s);
+        QTest::keyClick(score, Qt::Key_Down);
+        EXPECT_EQ(bouts->currentRow(), 20);
+        score->clear();
+        QTest::keyClick(score, Qt::Key_Backspace);
+        EXPECT_EQ(bouts->currentRow(), 19);
+        score->selectAll();
+        QTest::keyClicks(score, u"1 5"_s);
+        QTest::keyClick(score, Qt::Key_Return);
+        EXPECT_EQ(file(u"SELECT F2 FROM REZ_TOUR WHERE NUM_START = 1"_s).toString(), u"D1"_s);
+        EXPECT_EQ(file(u"SELECT F1 FROM REZ_TOUR WHERE NUM_START = 2"_s).toString(), u"V5"_s);
+        EXPECT_EQ(liveColumn(0), u"5 6 4 3 2 0 1"_s);
+        EXPECT_EQ(liveColumn(5), u"2 1 3 4 5 7 6"_s);
+
+        // The totals still write what they always wrote.
+        QTest::mouseClick(child<QPushButton>(&dialog, u"btn_Itog"_s), Qt::LeftButton);
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_EQ(file(u"SELECT VICTORY||' '||PRICK||' '||PRICK_PASS FROM REZ_TOUR WHERE "
+                       u"NUM_START = 2"_s)
+                      .toString(),
+                  u"6 30 11"_s);
     });
 }

@@ -4,6 +4,7 @@
 #include "twoaspects.h"
 
 #include "shell/aboutbox.h"
+#include "interchange/bookreaders.h"
 #include "tools/ui/tformsprav.h"
 #include "widgets/datagrid.h"
 #include "widgets/dbnavigator.h"
@@ -162,6 +163,30 @@ TEST_F(FormSpravTest, PrintWritesThePageOfWhatIsShown)
     EXPECT_TRUE(bytes.startsWith("<HTML>\r\n"));
     EXPECT_EQ(bytes.count("<tr>\r\n"), 5);
     EXPECT_EQ(bytes.count("</tr>\r\n"), 5 + 1);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(u'|').toStdString();
+}
+
+TEST_F(FormSpravTest, SaveInExcelWritesTheShownTableAsABook)
+{
+    QString suggested;
+    const QString path = ws.root() + u"/Report/туры.xlsx"_s;
+    sprav->setXlsxChooser([&](const QString &offered) {
+        suggested = offered;
+        return path;
+    });
+    whileShown(u"actTable_T_VT"_s, [&] {
+        QTest::mouseClick(spravChild<QPushButton>(u"btn_Excel"_s), Qt::LeftButton);
+    });
+    EXPECT_TRUE(suggested.startsWith(ws.root() + u"/Report/"_s)) << suggested.toStdString();
+    EXPECT_TRUE(suggested.endsWith(u".xlsx"_s));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Sheet book = readXlsx(file.readAll());
+    ASSERT_EQ(book.rows.size(), 1 + 5); // the headings and the five tours
+    EXPECT_EQ(book.rows[0].value(0), u"№ вида"_s);
+    EXPECT_EQ(book.rows[0].value(2), u"Название тура"_s);
+    EXPECT_EQ(book.rows[1].value(2), u"1 предварительный тур"_s);
+    EXPECT_EQ(book.rows[1].value(3), u"2024-03-15"_s); // a date, shown as one
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(u'|').toStdString();
 }
 
