@@ -724,6 +724,40 @@ TEST_F(ProtocolsTest, PdfBesideTheProtocolOnlyWhenTheConversionSucceeds)
     EXPECT_EQ(report.entryList({u".pdf-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
 }
 
+// The heading's dates: one for a one-day event, both for a longer one. The list by
+// organization: surnames in Russian order inside each organization, with its city and count.
+TEST_F(ProtocolsTest, DatesOfTheHeadingAndTheListByOrganization)
+{
+    participants(0, 5);
+    sql(u"UPDATE T_PART SET SURNAME = CASE START WHEN 1 THEN 'Яковлев' WHEN 3 THEN 'Ёлкин' "
+        u"WHEN 5 THEN 'Егоров' ELSE SURNAME END"_s);
+    writeTemplate(u"СПИСОКУЧАСТНИКОВ_ОРГ"_s,
+                  "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\n"
+                  "\\pard [dates=\\\\dates\\\\;]\\par\n\\pard \\\\SCAN(C),noeof\\\\\\par\n"
+                  "\\pard <\\\\C.ORG\\\\ \\\\C.CITY\\\\ \\\\C.ORG_COUNT\\\\ "
+                  "\\\\C.SURNAME\\\\>\\par\n\\pard \\\\ENDSCAN\\\\\\par\n}\n");
+    const struct {
+        const char *first, *last;
+        QString printed;
+    } days[] = {{"2026-12-13", "2026-12-13", u"13.12.2026"_s},
+                {"2026-12-13", nullptr, u"13.12.2026"_s},
+                {"2026-12-12", "2026-12-14", u"12.12.2026 – 14.12.2026"_s}};
+    for (const auto &d : days) {
+        sql(u"UPDATE T_COMP SET DATA1 = ?, DATA2 = ?"_s,
+            {QString::fromLatin1(d.first), d.last ? QVariant(QString::fromLatin1(d.last)) : QVariant()});
+        const QString text = outputText(print(Protocol::ListByOrganization, 0, 1));
+        ASSERT_TRUE(ok) << prompter.errors.join(u' ').toStdString();
+        EXPECT_EQ(printedVariables(text).at(u"dates"_s), d.printed) << d.first;
+        QStringList rows;
+        static const QRegularExpression row(u"<([^>]*)>"_s);
+        for (auto it = row.globalMatch(text); it.hasNext();)
+            rows << it.next().captured(1);
+        EXPECT_EQ(rows, (QStringList{u"Alpha Tver 2 P2"_s, u"Alpha Tver 2 P4"_s,
+                                     u"Beta Omsk 3 Егоров"_s, u"Beta Omsk 3 Ёлкин"_s,
+                                     u"Beta Omsk 3 Яковлев"_s}));
+    }
+}
+
 TEST(ProtocolFileNames, CharactersNoFileNameHoldsBecomeUnderscores)
 {
     EXPECT_EQ(fileNamePart(u"Шпага/рапира: \"юниоры\" <1|2> * ?\\"_s),
